@@ -1,0 +1,493 @@
+#include "engine/prefs/Prefs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <type_traits>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/DataDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+// Alternatives in PrefType order, so TypeOf can read the variant's index.
+using Value = std::variant<std::int32_t, float, std::string>;
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefType::Int), Value>, std::int32_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefType::Float), Value>, float>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefType::String), Value>, std::string>);
+
+// On-disk layout:
+//   { "format": "skymonkey-prefs", "version": 1,
+//     "entries": { "<key>": { "type": "int" | "float" | "string", "value": ... } } }
+// Float entries also carry "bits", the eight hex digits of the IEEE-754 pattern,
+// which is what is read back: the decimal "value" is for people reading the
+// file, and cannot spell NaN payloads. A hand-written float entry without
+// "bits" falls back to "value".
+constexpr const char* kFormatName = "skymonkey-prefs";
+constexpr int kFormatVersion = 1;
+
+struct Store {
+    bool open = false;
+    fs::path file;
+    std::map<std::string, Value, std::less<>> entries;
+    bool dirty = false;
+    // Set when an unreadable file could not be moved aside: saving would then
+    // overwrite the only copy of whatever it holds.
+    bool saveBlocked = false;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. The
+// JSON writer refuses anything else, so it is checked when a value comes in.
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t len;
+        std::uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr std::uint32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMinForLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string FloatBits(float f) {
+    char buf[9];
+    auto r = std::to_chars(buf, buf + 8, std::bit_cast<std::uint32_t>(f), 16);
+    std::string digits(buf, r.ptr);
+    return std::string(8 - digits.size(), '0') + digits;
+}
+
+std::optional<float> ParseFloatBits(const std::string& hex) {
+    if (hex.size() != 8) return std::nullopt;
+    std::uint32_t bits = 0;
+    auto r = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
+    if (r.ec != std::errc() || r.ptr != hex.data() + hex.size()) return std::nullopt;
+    return std::bit_cast<float>(bits);
+}
+
+std::string Serialize(const Store& store) {
+    Json entries = Json::object();
+    for (const auto& [key, value] : store.entries) {
+        Json e;
+        if (auto* i = std::get_if<std::int32_t>(&value)) {
+            e = {{"type", "int"}, {"value", *i}};
+        } else if (auto* f = std::get_if<float>(&value)) {
+            e = {{"type", "float"}, {"value", static_cast<double>(*f)}, {"bits", FloatBits(*f)}};
+        } else {
+            e = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+        }
+        entries[key] = std::move(e);
+    }
+    Json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", std::move(entries)}};
+    return doc.dump(2) + "\n";
+}
+
+// Turns a parsed document into entries; returns an explanation when its shape
+// is not one this version writes.
+std::optional<std::string> Decode(const Json& doc, std::map<std::string, Value, std::less<>>& out) {
+    if (!doc.is_object()) return "top level is not an object";
+    auto format = doc.find("format");
+    if (format == doc.end() || !format->is_string() || format->get<std::string>() != kFormatName)
+        return std::string("missing or wrong \"format\" (expected \"") + kFormatName + "\")";
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer()) return "missing \"version\"";
+    if (version->get<std::int64_t>() != kFormatVersion)
+        return "unsupported version " + std::to_string(version->get<std::int64_t>());
+    auto entries = doc.find("entries");
+    if (entries == doc.end() || !entries->is_object()) return "missing \"entries\" object";
+
+    for (const auto& [key, e] : entries->items()) {
+        auto bad = [&](const std::string& why) { return "entry \"" + key + "\": " + why; };
+        if (!e.is_object()) return bad("not an object");
+        auto type = e.find("type");
+        auto value = e.find("value");
+        if (type == e.end() || !type->is_string()) return bad("missing \"type\"");
+        const auto& t = type->get_ref<const std::string&>();
+        if (t == "int") {
+            if (value == e.end() || !value->is_number_integer()) return bad("int without an integer value");
+            bool fits = value->is_number_unsigned()
+                            ? value->get<std::uint64_t>() <=
+                                  static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                            : value->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                  value->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            if (!fits) return bad("int out of 32-bit range");
+            out[key] = static_cast<std::int32_t>(value->get<std::int64_t>());
+        } else if (t == "float") {
+            auto bits = e.find("bits");
+            if (bits != e.end()) {
+                std::optional<float> f;
+                if (bits->is_string()) f = ParseFloatBits(bits->get<std::string>());
+                if (!f) return bad("\"bits\" is not eight hex digits");
+                out[key] = *f;
+            } else {
+                if (value == e.end() || !value->is_number()) return bad("float without a value");
+                double d = value->get<double>();
+                if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+                    return bad("float out of range");
+                out[key] = static_cast<float>(d);
+            }
+        } else if (t == "string") {
+            if (value == e.end() || !value->is_string()) return bad("string without a string value");
+            out[key] = value->get<std::string>();
+        } else {
+            return bad("unknown type \"" + t + "\"");
+        }
+    }
+    return std::nullopt;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadWholeFile(const fs::path& file, std::string& bytes, std::string& error) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = ErrnoText(errno);
+        return ReadResult::Failed;
+    }
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = ErrnoText(errno);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+// "<file>.corrupt-<UTC time>", with a counter appended if that name is taken,
+// so an earlier aside copy is never replaced.
+fs::path AsideName(const fs::path& file) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    fs::path base = file;
+    base += std::string(".corrupt-") + stamp;
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+void MoveAside(Store& store, const std::string& reason) {
+    fs::path aside = AsideName(store.file);
+    if (::rename(store.file.c_str(), aside.c_str()) == 0) {
+        Log::Error("Prefs: {} is unreadable ({}); moved it to {} and started with an empty store",
+                   store.file.string(), reason, aside.string());
+        return;
+    }
+    int err = errno;
+    store.saveBlocked = true;
+    Log::Error(
+        "Prefs: {} is unreadable ({}) and could not be moved to {} ({}); started with an empty store "
+        "that will not be saved over it",
+        store.file.string(), reason, aside.string(), ErrnoText(err));
+}
+
+void Load(Store& store) {
+    std::string bytes, error;
+    switch (ReadWholeFile(store.file, bytes, error)) {
+        case ReadResult::Missing:
+            return;
+        case ReadResult::Failed:
+            MoveAside(store, "cannot read: " + error);
+            return;
+        case ReadResult::Ok:
+            break;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(bytes);
+    } catch (const Json::parse_error& e) {
+        MoveAside(store, std::string("not valid JSON: ") + e.what());
+        return;
+    }
+    std::map<std::string, Value, std::less<>> entries;
+    if (auto why = Decode(doc, entries)) {
+        MoveAside(store, *why);
+        return;
+    }
+    store.entries = std::move(entries);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Temporary file, flushed to the device, renamed over the old file, then the
+// directory flushed so the rename itself survives a power cut. Until the
+// rename the old file is untouched; the rename replaces it in one step.
+bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string& error) {
+    fs::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    fs::create_directories(dir, ec);  // a failure shows up as the open below failing
+
+    fs::path tmp = file;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot create " + tmp.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes);
+    if (!ok) error = "cannot write " + tmp.string() + ": " + ErrnoText(errno);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = "cannot flush " + tmp.string() + ": " + ErrnoText(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = "cannot close " + tmp.string() + ": " + ErrnoText(errno);
+    }
+    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
+        ok = false;
+        error = "cannot rename " + tmp.string() + " to " + file.string() + ": " + ErrnoText(errno);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) {
+        // The new file is in place; only its durability across a power cut is in doubt.
+        Log::Warning("Prefs: could not flush folder {}: {}", dir.string(), ErrnoText(errno));
+    }
+    if (dfd >= 0) ::close(dfd);
+    return true;
+}
+
+void OpenFile(const fs::path& file) {
+    Store& s = TheStore();
+    s = Store{};
+    s.open = true;
+    s.file = file;
+    Load(s);
+}
+
+Store& Opened() {
+    Store& s = TheStore();
+    if (!s.open) OpenFile(DataDir::File(Prefs::DefaultFileName));
+    return s;
+}
+
+bool AcceptKey(std::string_view key, const char* op) {
+    if (IsValidUtf8(key)) return true;
+    Log::Error("Prefs: {} refused: key is not valid UTF-8", op);
+    return false;
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+    Store& s = Opened();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return nullptr;
+    return std::get_if<T>(&it->second);
+}
+
+void Put(std::string_view key, Value value) {
+    Store& s = Opened();
+    s.entries.insert_or_assign(std::string(key), std::move(value));
+    s.dirty = true;
+}
+
+}  // namespace
+
+const char* PrefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
+    }
+    return "?";
+}
+
+void Prefs::Open(const std::filesystem::path& file) {
+    OpenFile(file);
+}
+
+void Prefs::Open() {
+    OpenFile(DataDir::File(DefaultFileName));
+}
+
+bool Prefs::Close() {
+    Store& s = TheStore();
+    if (!s.open) return true;
+    bool saved = Save();
+    s = Store{};
+    return saved;
+}
+
+bool Prefs::IsOpen() {
+    return TheStore().open;
+}
+
+std::filesystem::path Prefs::FilePath() {
+    return TheStore().file;
+}
+
+void Prefs::SetInt(std::string_view key, std::int32_t value) {
+    if (AcceptKey(key, "SetInt")) Put(key, value);
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    if (AcceptKey(key, "SetFloat")) Put(key, value);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    if (!AcceptKey(key, "SetString")) return;
+    if (!IsValidUtf8(value)) {
+        Log::Error("Prefs: SetString(\"{}\") refused: value is not valid UTF-8", key);
+        return;
+    }
+    Put(key, std::string(value));
+}
+
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+    auto* v = Find<std::int32_t>(key);
+    return v ? *v : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+    auto* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    auto* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    return Opened().entries.contains(key);
+}
+
+std::optional<PrefType> Prefs::TypeOf(std::string_view key) {
+    Store& s = Opened();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return std::nullopt;
+    return static_cast<PrefType>(it->second.index());
+}
+
+std::vector<std::string> Prefs::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : Opened().entries) keys.push_back(entry.first);
+    return keys;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    Store& s = Opened();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return;
+    s.entries.erase(it);
+    s.dirty = true;
+}
+
+void Prefs::DeleteAll() {
+    Store& s = Opened();
+    if (s.entries.empty()) return;
+    s.entries.clear();
+    s.dirty = true;
+}
+
+bool Prefs::Save() {
+    Store& s = Opened();
+    if (!s.dirty) return true;
+    if (s.saveBlocked) {
+        Log::Error(
+            "Prefs: not saving: {} could not be moved aside and would be overwritten; changes kept in memory",
+            s.file.string());
+        return false;
+    }
+    std::string error, bytes;
+    try {
+        bytes = Serialize(s);
+    } catch (const Json::exception& e) {
+        // Inputs are checked on the way in, so this means a bug, not bad data.
+        Log::Error("Prefs: cannot encode the store for {} ({}); changes kept in memory", s.file.string(),
+                   e.what());
+        return false;
+    }
+    if (!WriteAtomically(s.file, bytes, error)) {
+        Log::Error("Prefs: save to {} failed ({}); changes kept in memory", s.file.string(), error);
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+bool Prefs::HasPendingChanges() {
+    Store& s = TheStore();
+    return s.open && s.dirty;
+}
+
+}  // namespace engine

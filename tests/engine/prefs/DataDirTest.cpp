@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "ScopedTempDir.h"
+#include "engine/prefs/DataDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::DataDir;
+
+// Puts an environment variable back the way the test found it.
+class EnvRestore {
+public:
+    explicit EnvRestore(const char* name) : name_(name) {
+        if (const char* v = getenv(name)) saved_ = v;
+    }
+    ~EnvRestore() {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    EnvRestore(const EnvRestore&) = delete;
+    EnvRestore& operator=(const EnvRestore&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+class DataDirTest : public ::testing::Test {
+protected:
+    void SetUp() override { previousOverride = DataDir::Override(); }
+    void TearDown() override {
+        if (previousOverride)
+            DataDir::SetOverride(*previousOverride);
+        else
+            DataDir::ClearOverride();
+    }
+    static void SetOrUnset(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+    EnvRestore xdgRestore{"XDG_DATA_HOME"};
+    EnvRestore homeRestore{"HOME"};
+    std::optional<fs::path> previousOverride;
+    testsupport::ScopedTempDir tmp;
+};
+
+TEST_F(DataDirTest, ResolvesOverrideThenXdgThenHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> overrideDir;
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"override wins over both", "/srv/override", "/xdg", "/home/u", "/srv/override"},
+        {"XDG_DATA_HOME when no override", std::nullopt, "/xdg", "/home/u", "/xdg/skymonkey"},
+        {"HOME when XDG_DATA_HOME is unset", std::nullopt, std::nullopt, "/home/u",
+         "/home/u/.local/share/skymonkey"},
+        {"empty XDG_DATA_HOME counts as unset", std::nullopt, "", "/home/u",
+         "/home/u/.local/share/skymonkey"},
+        {"relative XDG_DATA_HOME is ignored", std::nullopt, "relative/dir", "/home/u",
+         "/home/u/.local/share/skymonkey"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.overrideDir)
+            DataDir::SetOverride(*c.overrideDir);
+        else
+            DataDir::ClearOverride();
+        SetOrUnset("XDG_DATA_HOME", c.xdg);
+        SetOrUnset("HOME", c.home);
+        EXPECT_EQ(DataDir::Resolve(), fs::path(c.expected));
+    }
+}
+
+TEST_F(DataDirTest, ClearingTheOverrideFallsBackToTheEnvironment) {
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    DataDir::SetOverride("/srv/override");
+    DataDir::SetOverride("");
+    EXPECT_EQ(DataDir::Resolve(), fs::path("/xdg/skymonkey"));
+}
+
+TEST_F(DataDirTest, RelativeOverrideIsPinnedToTheStartDirectory) {
+    DataDir::SetOverride("saves");
+    EXPECT_EQ(DataDir::Resolve(), fs::current_path() / "saves");
+}
+
+TEST_F(DataDirTest, PathCreatesTheFolderWithItsParents) {
+    DataDir::ClearOverride();
+    setenv("XDG_DATA_HOME", (tmp / "a" / "b").c_str(), 1);
+    const fs::path expected = tmp / "a" / "b" / "skymonkey";
+    ASSERT_FALSE(fs::exists(expected));
+    EXPECT_EQ(DataDir::Path(), expected);
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(DataDir::File("LastScreenshot.png"), expected / "LastScreenshot.png");
+}
+
+}  // namespace
