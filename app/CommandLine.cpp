@@ -1,0 +1,148 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            size_t used = 0;
+            out = T(std::stod(s, &used));
+            return used == s.size() && std::isfinite(out);
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return "usage: skymonkey [options]\n"
+           "\n"
+           "  --help              show this help and exit\n"
+           "  --version           print the version and exit\n"
+           "  --headless          no window and no rendering; virtual clock\n"
+           "  --offscreen         render without a display (screenshots in CI)\n"
+           "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --fullscreen        start in full screen (F11 toggles)\n"
+           "  --frame-dt S        virtual frame step in seconds (default 1/60)\n"
+           "  --data-dir DIR      where saved progress and pictures live\n"
+           "                      (default $XDG_DATA_HOME/skymonkey or ~/.local/share/skymonkey)\n"
+           "  --settings FILE     settings file (default: settings.json in the data dir)\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed N            seed the random generator\n"
+           "  --scenario FILE     run a scenario file on the virtual clock, then exit\n"
+           "                      (0 when it passes, 1 when a command fails)\n"
+           "  --sdk KEY=VALUE     set a simulation control (repeatable)\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                r.error = fmt::format("option {} needs a value", a);
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                r.error = fmt::format("option --window: '{}' is not a size like 1280x720", v);
+                return r;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--frame-dt") {
+            if (!value(v)) return r;
+            float dt = 0;
+            if (!ParseNumber(v, dt) || dt <= 0.f || dt > 1.f) {
+                r.error = fmt::format("option --frame-dt: '{}' is not a step between 0 and 1 second", v);
+                return r;
+            }
+            o.frameDt = dt;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "option --data-dir: the folder name is empty";
+                return r;
+            }
+            o.dataDir = v;
+        } else if (a == "--settings") {
+            if (!value(v)) return r;
+            o.settingsFile = v;
+        } else if (a == "--seconds") {
+            if (!value(v)) return r;
+            float s = 0;
+            if (!ParseNumber(v, s) || s < 0.f) {
+                r.error = fmt::format("option --seconds: '{}' is not a number of seconds", v);
+                return r;
+            }
+            o.seconds = s;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 0) {
+                r.error = fmt::format("option --frames: '{}' is not a frame count", v);
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            unsigned s = 0;
+            if (!ParseNumber(v, s)) {
+                r.error = fmt::format("option --seed: '{}' is not a whole number", v);
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--scenario") {
+            if (!value(v)) return r;
+            o.scenario = v;
+        } else if (a == "--sdk") {
+            if (!value(v)) return r;
+            const auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                r.error = fmt::format("option --sdk: '{}' is not KEY=VALUE", v);
+                return r;
+            }
+            o.sdk.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else {
+            r.error = fmt::format("unknown option '{}' (see --help)", a);
+            return r;
+        }
+    }
+    if (o.headless && o.offscreen) r.error = "options --headless and --offscreen exclude each other";
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// Command-line options of the skymonkey executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool offscreen = false;
+    bool fullscreen = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    float frameDt = 1.f / 60.f;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> settingsFile;
+    std::optional<float> seconds;
+    std::optional<int> frames;
+    std::optional<unsigned> seed;
+    std::optional<std::string> scenario;
+    std::vector<std::pair<std::string, std::string>> sdk;  // --sdk KEY=VALUE, applied at start
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is valid
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app

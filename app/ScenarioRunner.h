@@ -1,0 +1,59 @@
+#pragma once
+// ScenarioRunner: drives the real game from a text file, one command per line,
+// on the virtual clock. `#` starts a comment; arguments are separated by
+// spaces; an argument with spaces is written in double quotes. A failing
+// command reports "scenario: line N: reason" and the run ends with exit code 1.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+class GameObject;
+class Runtime;
+}  // namespace engine
+
+namespace app {
+
+// Splits one scenario line into arguments; false when a quote is not closed.
+bool TokenizeScenarioLine(const std::string& line, std::vector<std::string>& out);
+
+class ScenarioRunner {
+public:
+    // Each command gets its arguments (without the command word) and returns an
+    // empty string on success or the reason it failed.
+    using Command = std::function<std::string(const std::vector<std::string>&)>;
+
+    ScenarioRunner(engine::Runtime& runtime, float frameDt, std::function<void()> stepFrame);
+    ~ScenarioRunner();
+
+    void Register(const std::string& name, Command command);
+
+    // Runs a file; returns the process exit code (0 passed, 1 failed).
+    int RunFile(const std::string& path);
+    // Runs scenario text; `source` names it in messages.
+    int RunText(const std::string& text);
+
+    // Helpers shared with commands registered from outside.
+    void StepFrame();
+    engine::GameObject* FindObject(const std::string& path) const;
+    bool quitRequested() const { return quit_; }
+
+private:
+    void RegisterCoreCommands();
+    bool LogSinceMark(const std::string& text) const;
+
+    engine::Runtime& rt_;
+    float frameDt_;
+    std::function<void()> stepFrame_;
+    std::map<std::string, Command> commands_;
+    std::vector<std::string> lines_;
+    size_t mark_ = 0;
+    engine::Connection logConnection_;
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/core/Scene.h"
+
+namespace scenes {
+
+void BuildGameScene(engine::Scene& scene);
+
+}  // namespace scenes

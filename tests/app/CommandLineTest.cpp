@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+
+TEST(CommandLineTest, ValidFlagsFillTheOptions) {
+    const auto r = ParseCommandLine({"--headless", "--frame-dt", "0.05", "--data-dir", "/tmp/x", "--seconds",
+                                     "2.5", "--frames", "10", "--seed", "7", "--scenario", "s.scn", "--window",
+                                     "800x600", "--sdk", "ads.fill=0.5"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.frameDt, 0.05f);
+    EXPECT_EQ(*o.dataDir, "/tmp/x");
+    EXPECT_FLOAT_EQ(*o.seconds, 2.5f);
+    EXPECT_EQ(*o.frames, 10);
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_EQ(*o.scenario, "s.scn");
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+    ASSERT_EQ(o.sdk.size(), 1u);
+    EXPECT_EQ(o.sdk[0].first, "ads.fill");
+}
+
+TEST(CommandLineTest, BadFlagsAreNamedInOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frame-dt", "0"}, "--frame-dt"},
+        {{"--frame-dt", "1/60"}, "--frame-dt"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--window", "big"}, "--window"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--sdk", "novalue"}, "--sdk"},
+        {{"--headless", "--offscreen"}, "--offscreen"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << " -> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLineTest, HelpListsEveryFlag) {
+    const std::string help = app::HelpText();
+    for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--frame-dt", "--data-dir",
+                             "--seconds", "--frames", "--seed", "--scenario", "--window", "--fullscreen"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/ScenarioRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ScenarioTokenizerTest, SplitsOnSpacesAndKeepsQuotedArguments) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> want;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"wait 1.5", {"wait", "1.5"}, true},
+        {"  expect-text **/msgBarText \"BAG PLACED SUCCESSFULLY.\"  # note", {"expect-text", "**/msgBarText", "BAG PLACED SUCCESSFULLY."}, true},
+        {"expect-log \"say \\\"hi\\\"\"", {"expect-log", "say \"hi\""}, true},
+        {"expect-log \"\"", {"expect-log", ""}, true},
+        {"# only a comment", {}, true},
+        {"expect-log \"open", {}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        EXPECT_EQ(app::TokenizeScenarioLine(c.line, got), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(got, c.want) << c.line;
+        }
+    }
+}
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("scenario-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Prefs::Open(dir / "prefs.json");
+        SceneManager::SetBuildList({{"Splash", [](Scene&) { GameObject::Create("logo"); }},
+                                    {"MainMenu",
+                                     [](Scene&) {
+                                         auto& p = GameObject::Create("panel");
+                                         GameObject::Create("hidden", &p.transform()).SetActive(false);
+                                     }}});
+        rt.LoadSceneNow(0);
+        runner = std::make_unique<app::ScenarioRunner>(rt, 1.f / 60.f, nullptr);
+    }
+    void TearDown() override {
+        runner.reset();
+        Prefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+    // Runs text; returns exit code and what the runner printed on stdout.
+    std::pair<int, std::string> Run(const std::string& text) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int rc = runner->RunText(text);
+        std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        return {rc, out};
+    }
+    std::filesystem::path dir;
+    Runtime rt;
+    std::unique_ptr<app::ScenarioRunner> runner;
+};
+
+TEST_F(ScenarioRunnerTest, PassingScenarioExitsZero) {
+    auto [rc, out] = Run(
+        "pref-set int Mission 3\n"
+        "pref-set float MusicVolume 0.5\n"
+        "pref-set string Name \"Big Monkey\"\n"
+        "pref-save\n"
+        "expect-pref Mission 3\n"
+        "expect-pref MusicVolume 0.5\n"
+        "expect-pref Name \"Big Monkey\"\n"
+        "expect-pref Nope <absent>\n"
+        "load MainMenu\n"
+        "expect-scene MainMenu\n"
+        "expect-active panel true\n"
+        "expect-active **/hidden false\n"
+        "wait 0.5\n"
+        "frames 3\n");
+    EXPECT_EQ(rc, 0) << out;
+}
+
+TEST_F(ScenarioRunnerTest, FailuresNameTheLineAndTheReason) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"pref-set int Mission 3\npref-save\nexpect-pref Mission 4\n",
+         "scenario: line 3: expect-pref: expected 'Mission' = 4, got 3"},
+        {"expect-pref Missing 1\n", "scenario: line 1: expect-pref: expected 'Missing' = 1, but the key is absent"},
+        {"\n# comment\nfly away\n", "scenario: line 3: unknown command 'fly'"},
+        {"load 9\n", "scenario: line 1: load: no scene with build index 9"},
+        {"expect-scene GameScene\n", "scenario: line 1: expect-scene: expected scene 'GameScene', got 'Splash'"},
+        {"expect-active nothing/here true\n", "scenario: line 1: expect-active: no object at 'nothing/here'"},
+        {"mark\nexpect-log \"never said\"\n", "scenario: line 2: expect-log: no log line containing \"never said\""},
+        {"wait-log \"never\" 0.2\n", "scenario: line 1: wait-log: no log line containing \"never\" within 0.2 s"},
+        {"wait soon\n", "scenario: line 1: wait: usage: wait SECONDS"},
+        {"expect-log \"unclosed\n", "scenario: line 1: unclosed quote"},
+    };
+    for (const auto& c : cases) {
+        auto [rc, out] = Run(c.text);
+        EXPECT_EQ(rc, 1) << c.text;
+        EXPECT_NE(out.find(c.message), std::string::npos) << "got: " << out;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, LogExpectationsLookOnlyAfterTheMark) {
+    Log::Info("before the mark");
+    auto [rc, out] = Run(
+        "expect-log \"before the mark\"\n"
+        "mark\n"
+        "expect-no-log \"before the mark\"\n");
+    EXPECT_EQ(rc, 0) << out;
+}
+
+TEST_F(ScenarioRunnerTest, WaitStopsWhenGameTimeIsFrozen) {
+    Time::SetTimeScale(0.f);
+    auto [rc, out] = Run("wait-real 0.1\nwait 1\n");
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(out.find("line 2: wait: game time is frozen"), std::string::npos) << out;
+}
+
+TEST_F(ScenarioRunnerTest, QuitEndsTheRunSuccessfully) {
+    auto [rc, out] = Run("quit\nexpect-scene Nowhere\n");
+    EXPECT_EQ(rc, 0) << out;
+}
+
+}  // namespace
