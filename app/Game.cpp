@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <random>
 
+#include "app/DefaultSettings.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/BuildList.h"
@@ -37,6 +39,13 @@ int RunGame(const Options& options) {
 
     if (options.dataDir) engine::DataDir::SetOverride(*options.dataDir);
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
+
+    engine::Settings::LoadDefaults(DefaultSettingsJson());
+    if (options.settingsFile)
+        engine::Settings::LoadFile(*options.settingsFile);
+    else
+        engine::Settings::LoadFile(engine::DataDir::File("settings.json"), /*optional=*/true);
+    for (const auto& [key, value] : options.sdk) engine::Settings::Set(key, value);
 
     engine::Runtime rt;
     engine::Prefs::Open();
