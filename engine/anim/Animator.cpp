@@ -1,0 +1,270 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+const char* TypeName(AnimatorParameterType t) {
+    switch (t) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+const std::string kNoState;
+}  // namespace
+
+void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
+    controller_ = std::move(controller);
+    warnedNoController_ = false;
+    ResetParameters(true);
+    current_ = nullptr;
+    stateTime_ = 0.f;
+    if (controller_) {
+        const AnimatorState* entry = controller_->FindState(controller_->entryState());
+        if (!entry && !controller_->states().empty()) entry = &controller_->states().front();
+        if (entry) Enter(entry, 0.f);
+    }
+}
+
+void Animator::ResetParameters(bool keepExisting) {
+    std::map<std::string, Value, std::less<>> next;
+    if (controller_) {
+        for (auto& p : controller_->parameters()) {
+            Value v{p.type, p.defaultFloat, p.defaultInt, p.defaultBool};
+            if (keepExisting) {
+                auto it = values_.find(p.name);
+                if (it != values_.end() && it->second.type == p.type) v = it->second;
+            }
+            next.emplace(p.name, v);
+        }
+    }
+    values_ = std::move(next);
+}
+
+Animator::Value* Animator::FindValue(std::string_view name, AnimatorParameterType type, const char* op) {
+    return const_cast<Value*>(static_cast<const Animator*>(this)->FindValue(name, type, op));
+}
+
+const Animator::Value* Animator::FindValue(std::string_view name, AnimatorParameterType type,
+                                           const char* op) const {
+    if (!controller_) {
+        if (!warnedNoController_) {
+            warnedNoController_ = true;
+            Log::Warning("Animator on '{}' has no controller ({} '{}')", gameObject().name, op, name);
+        }
+        return nullptr;
+    }
+    auto it = values_.find(name);
+    if (it == values_.end()) {
+        Log::Warning("Animator on '{}': parameter '{}' does not exist", gameObject().name, name);
+        return nullptr;
+    }
+    if (it->second.type != type) {
+        Log::Warning("Animator on '{}': parameter '{}' is a {}, not a {}", gameObject().name, name,
+                     TypeName(it->second.type), TypeName(type));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (auto* v = FindValue(name, AnimatorParameterType::Bool, "SetBool")) v->b = value;
+}
+bool Animator::GetBool(std::string_view name) const {
+    auto* v = FindValue(name, AnimatorParameterType::Bool, "GetBool");
+    return v && v->b;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (auto* v = FindValue(name, AnimatorParameterType::Float, "SetFloat")) v->f = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+    auto* v = FindValue(name, AnimatorParameterType::Float, "GetFloat");
+    return v ? v->f : 0.f;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (auto* v = FindValue(name, AnimatorParameterType::Int, "SetInteger")) v->i = value;
+}
+int Animator::GetInteger(std::string_view name) const {
+    auto* v = FindValue(name, AnimatorParameterType::Int, "GetInteger");
+    return v ? v->i : 0;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (auto* v = FindValue(name, AnimatorParameterType::Trigger, "SetTrigger")) v->b = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (auto* v = FindValue(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+    auto it = values_.find(name);
+    return it != values_.end() && it->second.type == AnimatorParameterType::Trigger && it->second.b;
+}
+bool Animator::HasParameter(std::string_view name) const {
+    return values_.find(name) != values_.end();
+}
+
+void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedTime) {
+    const AnimatorState* s = controller_ ? controller_->FindState(stateName) : nullptr;
+    if (!s) {
+        Log::Warning("Animator on '{}': state '{}' could not be found", gameObject().name, stateName);
+        return;
+    }
+    Enter(s, std::isfinite(normalizedTime) ? std::max(0.f, normalizedTime) : 0.f);
+}
+
+void Animator::Enter(const AnimatorState* state, float normalizedTime) {
+    current_ = state;
+    stateTime_ = normalizedTime * state->length();
+    // Copy: a listener may swap the controller and free the state.
+    std::string name = state->name;
+    onStateEntered.Invoke(name);
+}
+
+const std::string& Animator::GetCurrentStateName() const {
+    return current_ ? current_->name : kNoState;
+}
+
+float Animator::normalizedTime() const {
+    return current_ ? stateTime_ / current_->length() : 0.f;
+}
+
+float Animator::clipPhase() const {
+    if (!current_) return 0.f;
+    float n = normalizedTime();
+    if (current_->loops()) return n - std::floor(n);
+    return std::min(n, 1.f);
+}
+
+std::vector<std::shared_ptr<AnimationClip>> Animator::GetClips() const {
+    return controller_ ? controller_->animationClips() : std::vector<std::shared_ptr<AnimationClip>>{};
+}
+
+std::optional<float> Animator::GetClipLength(std::string_view clipName) const {
+    if (!controller_) return std::nullopt;
+    return controller_->ClipLength(clipName);
+}
+
+void Animator::Awake() {
+    // A controller given before the object woke already entered its entry state.
+}
+
+void Animator::OnEnable() {
+    if (wasDisabled_ && !keepStateOnDisable && controller_) {
+        values_.clear();
+        SetRuntimeAnimatorController(controller_);
+    }
+    wasDisabled_ = false;
+}
+
+void Animator::OnDisable() {
+    wasDisabled_ = true;
+}
+
+void Animator::Update() {
+    float dt = updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Advance(dt);
+}
+
+void Animator::Advance(float dt) {
+    if (!controller_ || !current_) return;
+    const AnimatorState* state = current_;
+    const float before = normalizedTime();
+    stateTime_ += dt * speed * state->speed;
+    const float after = normalizedTime();
+    RaiseClipEvents(before, after);
+    // A clip event may have swapped the controller or played another state.
+    if (current_ != state || !controller_) return;
+    TryTransition();
+}
+
+void Animator::RaiseClipEvents(float fromNorm, float toNorm) {
+    if (!current_ || !current_->clip || current_->clip->events.empty() || toNorm <= fromNorm) return;
+    // Copy what is needed: listeners may change the state machine.
+    const auto clip = current_->clip;
+    const bool loops = clip->loop;
+    std::vector<std::string> due;
+    const float lastPass = loops ? std::floor(toNorm) : 0.f;
+    for (float pass = loops ? std::floor(fromNorm) : 0.f; pass <= lastPass; pass += 1.f) {
+        for (auto& e : clip->events) {
+            float at = pass + e.normalizedTime;
+            // Half-open (from, to], except that an event at 0 fires as the state starts.
+            bool crossed = (at > fromNorm || (fromNorm == 0.f && at == 0.f)) && at <= toNorm;
+            if (crossed) due.push_back(e.name);
+        }
+    }
+    Ref<Animator> self(this);
+    for (auto& name : due) {
+        if (!self) return;
+        animationEvent.Invoke(name);
+        for (auto* b : gameObject().GetComponents<Behaviour>()) b->CallMethod(name);
+    }
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (auto& c : t.conditions) {
+        auto it = values_.find(c.parameter);
+        if (it == values_.end()) return false;
+        const Value& v = it->second;
+        const float num = v.type == AnimatorParameterType::Float ? v.f : float(v.i);
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                if (!v.b) return false;
+                break;
+            case AnimatorConditionMode::IfNot:
+                if (v.b) return false;
+                break;
+            case AnimatorConditionMode::Greater:
+                if (!(num > c.threshold)) return false;
+                break;
+            case AnimatorConditionMode::Less:
+                if (!(num < c.threshold)) return false;
+                break;
+            case AnimatorConditionMode::Equals:
+                if (v.i != int(std::lround(c.threshold))) return false;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                if (v.i == int(std::lround(c.threshold))) return false;
+                break;
+        }
+    }
+    return true;
+}
+
+bool Animator::TryTransition() {
+    auto candidates = [&](bool anyState) -> const AnimatorTransition* {
+        for (auto& t : controller_->transitions()) {
+            if (t.from.empty() != anyState) continue;
+            if (!anyState && t.from != current_->name) continue;
+            if (anyState && t.to == current_->name && !t.canTransitionToSelf) continue;
+            // Exit-time-only transitions need no condition; others need at least one.
+            if (t.conditions.empty() && !t.hasExitTime) continue;
+            if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+            if (!ConditionsHold(t)) continue;
+            if (!controller_->FindState(t.to)) continue;
+            return &t;
+        }
+        return nullptr;
+    };
+    const AnimatorTransition* fire = candidates(true);
+    if (!fire) fire = candidates(false);
+    if (!fire) return false;
+    for (auto& c : fire->conditions) {
+        auto it = values_.find(c.parameter);
+        if (it != values_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
+    }
+    Enter(controller_->FindState(fire->to), fire->offset);
+    return true;
+}
+
+}  // namespace engine
