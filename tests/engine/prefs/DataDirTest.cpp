@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ScopedTempDir.h"
+#include "support/ScopedTempDir.h"
 #include "engine/prefs/DataDir.h"
 
 namespace {

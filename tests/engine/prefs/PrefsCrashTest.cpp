@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "ScopedTempDir.h"
+#include "support/ScopedTempDir.h"
 #include "engine/prefs/Prefs.h"
 #include "support/LogCapture.h"
 

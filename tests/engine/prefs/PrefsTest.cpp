@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ScopedTempDir.h"
+#include "support/ScopedTempDir.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "support/LogCapture.h"

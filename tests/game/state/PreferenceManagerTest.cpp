@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <bit>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/state/PreferenceManager.h"
 #include "support/LogCapture.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -43,23 +43,13 @@ Snapshot TakeSnapshot() {
 
 class PreferenceManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skymonkey-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-        file = dir / "prefs.json";
-        Prefs::Open(file);
-    }
-    void TearDown() override {
-        Prefs::Close();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { Prefs::Open(file); }
+    void TearDown() override { Prefs::Close(); }
     // What the next launch would see.
     void Relaunch() { Prefs::Open(file); }
 
-    fs::path dir;
-    fs::path file;
+    testsupport::ScopedTempDir dir;
+    fs::path file = dir / "prefs.json";
 };
 
 TEST_F(PreferenceManagerTest, EmptyStoreGivesTheDefaults) {
