@@ -1,0 +1,102 @@
+#pragma once
+// GameplayManager: the one manager of the gameplay scene. It owns the shared
+// mission interface every mission reports through (the 2.5 s message bar, the
+// objective texts and ticks, the pause / level-complete / level-failed panels,
+// pause, resume, restart and home) and the boarding mission's progress: bags
+// placed at their drop points, then the overhead compartments closed, then
+// the cabin door. The pick/drop controller asks CanCloseObject and reports
+// drops and closings through the On... operations.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "game/missions/GameplayObjectives.h"
+
+namespace engine {
+class Animator;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class PickableObject;
+
+class GameplayManager : public engine::Behaviour {
+public:
+    static inline engine::Ref<GameplayManager> instance;
+
+    // Start-stage override for development: writes testingLevelNumber under "Mission".
+    bool inTetsing = false;
+    int testingLevelNumber = 0;
+
+    std::vector<GameplayObjectives> GameplayObjectivesArray;
+
+    engine::Ref<engine::GameObject> immersiveAds;
+    engine::Ref<engine::GameObject> plainStairs;
+    std::vector<engine::Ref<engine::Animator>> animatorsNPCs;
+
+    std::vector<engine::Ref<PickableObject>> missionObjects;
+    std::vector<engine::Ref<PickableObject>> compartmentDoors;
+    glm::vec3 targetRotationCompartments{0.f};         // world Euler degrees, shut
+    glm::vec3 targetNaturalRotationCompartments{0.f};  // world Euler degrees, open
+    engine::Ref<PickableObject> mainDoor;
+    glm::vec3 naturalRotation{0.f};  // cabin door open, world Euler degrees
+    glm::vec3 targetRotation{0.f};   // cabin door shut, world Euler degrees
+
+    engine::Ref<engine::GameObject> objectiveBarUi;
+    std::vector<engine::Ref<engine::GameObject>> objectiveBarTickUi;
+    std::vector<engine::Ref<engine::Text>> objectiveBarText;
+
+    engine::Ref<engine::GameObject> pauseUi;
+    engine::Ref<engine::GameObject> levelCompleteUi;
+    engine::Ref<engine::GameObject> levelFailedUi;
+    engine::Ref<engine::GameObject> msgBarUi;
+    engine::Ref<engine::Text> msgBarText;
+
+    int droppedObjectsCount = 0;
+    int closedCompartmentsCount = 0;
+    bool AllBagsDropped() const { return allBagsDropped_; }
+    bool AllCompartmentsClosed() const { return allCompartmentsClosed_; }
+
+    GameplayManager();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Shared mission interface.
+    void ShowMessage(const std::string& message);
+    void HideMessage();
+    void MsgBarClose();
+    void PauseGame();
+    void ResumeGame();
+    void RestartOrNextLevel();
+    void Home();
+    void ShowMrec(const std::string& msg);
+    void HideMrec();
+    void ShowRewardedAd(const std::string& str);
+
+    // Boarding mission, asked and told by the pick/drop controller and the drop points.
+    bool CanCloseObject(PickableObject* target) const;
+    bool CanCloseObject(PickableObject& target) const { return CanCloseObject(&target); }
+    void OnMissionObjectDropped(PickableObject& droppedObject);
+    void OnCompartmentClosed(PickableObject& closedDoor);
+    bool CanCloseCompartments() const;
+
+    // Puts the texts of one GameplayObjectivesArray entry into objectiveBarText.
+    void FillObjectiveTexts(int entryIndex);
+    void ShowTick(int index, bool shown = true);
+    void HideAllTicks();
+    // Doors open, not closable, not closed, no outline; counters and flags cleared.
+    void ResetCompartments();
+
+private:
+    void CompleteMission();
+
+    bool allBagsDropped_ = false;
+    bool allCompartmentsClosed_ = false;
+};
+
+}  // namespace game
