@@ -1,6 +1,6 @@
 #pragma once
 // AdsManager: the one door through which gameplay and menus ask for ads.
-// Full-screen, MREC and rating requests go to the mediation controller;
+// Full-screen and MREC requests go to the mediation controller;
 // banners go to it or, under the remote switch "use_admob_banner", to the
 // direct-network manager. A missing collaborator makes a request a no-op,
 // except a rewarded request, which then grants its reward at once.
