@@ -189,7 +189,8 @@ std::vector<uint8_t> AudioClip::EncodeWav() const {
     PutTag(out, "data");
     PutU32(out, dataBytes);
     for (float s : samples_) {
-        const long v = std::lround(std::clamp(s, -1.f, 1.f) * 32767.f);
+        // The same scale as decoding, so a round trip is off by at most half a step.
+        const long v = std::clamp(std::lround(double(s) * 32768.0), -32768L, 32767L);
         PutU16(out, uint16_t(int16_t(v)));
     }
     return out;
