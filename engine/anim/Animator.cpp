@@ -155,10 +155,6 @@ std::optional<float> Animator::GetClipLength(std::string_view clipName) const {
     return controller_->ClipLength(clipName);
 }
 
-void Animator::Awake() {
-    // A controller given before the object woke already entered its entry state.
-}
-
 void Animator::OnEnable() {
     if (wasDisabled_ && !keepStateOnDisable && controller_) {
         values_.clear();

@@ -72,7 +72,6 @@ public:
     std::vector<std::shared_ptr<AnimationClip>> GetClips() const;
     std::optional<float> GetClipLength(std::string_view clipName) const;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioListener.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace engine {

@@ -16,7 +16,8 @@ void MainThreadGate::Close() {
     runtime_ = nullptr;
 }
 
-PlatformSystem::PlatformSystem() : gate_(std::make_shared<MainThreadGate>(Runtime::Current())) {}
+PlatformSystem::PlatformSystem()
+    : runtime_(Runtime::Current()), gate_(std::make_shared<MainThreadGate>(runtime_)) {}
 
 PlatformSystem::~PlatformSystem() {
     gate_->Close();
@@ -29,26 +30,25 @@ PlatformSystem& PlatformSystem::Ensure() {
 }
 
 void PlatformSystem::AfterFrames(int frames, std::function<void()> fn) {
-    pending_.push_back({Runtime::Current().clock.frameCount + std::max(1, frames), -1, std::move(fn)});
+    PostWhenDue(runtime_.clock.frameCount + std::max(1, frames), -1, std::move(fn));
 }
 
 void PlatformSystem::AfterUnscaledSeconds(double seconds, std::function<void()> fn) {
-    const auto& c = Runtime::Current().clock;
-    pending_.push_back({c.frameCount + 1, c.unscaledTime + std::max(0.0, seconds) - 1e-6, std::move(fn)});
+    const auto& c = runtime_.clock;
+    PostWhenDue(c.frameCount + 1, c.unscaledTime + std::max(0.0, seconds) - 1e-6, std::move(fn));
 }
 
-void PlatformSystem::BeginFrame() {
-    if (pending_.empty()) return;
-    const auto& c = Runtime::Current().clock;
-    // Completions may schedule more; those wait for their own due frame.
-    std::vector<Pending> due;
-    std::vector<Pending> keep;
-    for (auto& p : pending_) {
-        const bool ready = c.frameCount >= p.dueFrame && (p.dueTime < 0 || c.unscaledTime >= p.dueTime);
-        (ready ? due : keep).push_back(std::move(p));
-    }
-    pending_ = std::move(keep);
-    for (auto& p : due) p.fn();
+void PlatformSystem::PostWhenDue(int dueFrame, double dueTime, std::function<void()> fn) {
+    // Posted calls run at the start of the next frame; one that is not due yet
+    // posts itself again for the frame after.
+    Runtime* rt = &runtime_;
+    runtime_.Post([this, rt, dueFrame, dueTime, fn = std::move(fn)]() mutable {
+        const auto& c = rt->clock;
+        if (c.frameCount >= dueFrame && (dueTime < 0 || c.unscaledTime >= dueTime))
+            fn();
+        else
+            PostWhenDue(dueFrame, dueTime, std::move(fn));
+    });
 }
 
 }  // namespace engine

@@ -1,14 +1,13 @@
 #pragma once
-// PlatformSystem: the frame hook of the platform services. It runs their
-// delayed completions (permission answers, review flows, simulated probes)
-// at the start of a frame, on the main thread, and is the gate through which
+// PlatformSystem: the per-runtime home of the platform services. It runs
+// their delayed completions (permission answers, review flows, simulated
+// probes) at the start of a frame, on the main thread, and is the gate through which
 // worker threads hand results to the main thread. The gate closes when the
 // runtime goes away, so late results are dropped instead of touching a dead
 // runtime. Installed on first use by the services themselves.
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "engine/core/Runtime.h"
 
@@ -42,15 +41,12 @@ public:
 
     const std::shared_ptr<MainThreadGate>& gate() const { return gate_; }
 
-    void BeginFrame() override;
-
 private:
-    struct Pending {
-        int dueFrame = 0;
-        double dueTime = -1;  // < 0: frame-based
-        std::function<void()> fn;
-    };
-    std::vector<Pending> pending_;
+    // Completions run among the runtime's posted calls, before any system's
+    // frame hook, so they may freely install systems or load scenes.
+    void PostWhenDue(int dueFrame, double dueTime, std::function<void()> fn);
+
+    Runtime& runtime_;
     std::shared_ptr<MainThreadGate> gate_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/NativeAlert.h"
@@ -97,6 +99,24 @@ TEST_F(PlatformTest, PermissionAnswersArriveNextFrame) {
     rt.Step(1.f / 60.f);
     EXPECT_EQ(again, true);
     EXPECT_EQ(Permissions::requestCount(notif), 2);
+}
+
+TEST_F(PlatformTest, CompletionsMayInstallSystems) {
+    // A completion that makes the first sound source installs the audio
+    // system; that must be safe wherever in the frame completions run.
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    // Fill the list to 16 with the platform system, so (with doubling growth)
+    // adding the audio system reallocates it under any loop walking it.
+    for (int i = 0; i < 15; ++i) rt.AddSystem<EngineSystem>();
+    bool played = false;
+    Permissions::Request("android.permission.CAMERA", [&](bool) {
+        AudioSource& s = GameObject::Create("click").AddComponent<AudioSource>();
+        played = rt.GetSystem<AudioSystem>() != nullptr;
+        s.Stop();
+    });
+    rt.RunFrames(2);
+    Audio::SetDefaultOutput(AudioOutput::Device);
+    EXPECT_TRUE(played);
 }
 
 TEST_F(PlatformTest, ReviewFlowOutcomes) {
