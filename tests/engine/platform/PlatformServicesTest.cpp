@@ -9,6 +9,7 @@
 #include "engine/platform/NativeAlert.h"
 #include "engine/platform/Permissions.h"
 #include "engine/platform/PlatformControls.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/platform/StoreReview.h"
 #include "support/LogCapture.h"
 
@@ -105,8 +106,9 @@ TEST_F(PlatformTest, CompletionsMayInstallSystems) {
     // A completion that makes the first sound source installs the audio
     // system; that must be safe wherever in the frame completions run.
     Audio::SetDefaultOutput(AudioOutput::Silent);
-    // Fill the list to 16 with the platform system, so (with doubling growth)
-    // adding the audio system reallocates it under any loop walking it.
+    // The platform system first, then a list filled to 16, so (with doubling
+    // growth) adding the audio system reallocates it under any loop walking it.
+    PlatformSystem::Ensure();
     for (int i = 0; i < 15; ++i) rt.AddSystem<EngineSystem>();
     bool played = false;
     Permissions::Request("android.permission.CAMERA", [&](bool) {
