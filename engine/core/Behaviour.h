@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"  // component lookups need the complete object
 #include "engine/core/Routine.h"
 
 namespace engine {

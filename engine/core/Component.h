@@ -18,16 +18,28 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
 
-    template <typename T>
-    T* GetComponent() const;
-    template <typename T>
-    std::vector<T*> GetComponents() const;
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <typename T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    // Lookups forward to the owning object. The defaulted parameter defers
+    // name lookup to the point of use, where GameObject is complete.
+    template <typename T, typename G = GameObject>
+    T* GetComponent() const {
+        return static_cast<const G*>(owner_)->template GetComponent<T>();
+    }
+    template <typename T, typename G = GameObject>
+    std::vector<T*> GetComponents() const {
+        return static_cast<const G*>(owner_)->template GetComponents<T>();
+    }
+    template <typename T, typename G = GameObject>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<const G*>(owner_)->template GetComponentInChildren<T>(includeInactive);
+    }
+    template <typename T, typename G = GameObject>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return static_cast<const G*>(owner_)->template GetComponentsInChildren<T>(includeInactive);
+    }
+    template <typename T, typename G = GameObject>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        return static_cast<const G*>(owner_)->template GetComponentInParent<T>(includeInactive);
+    }
 
 protected:
     Component() = default;

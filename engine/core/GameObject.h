@@ -132,28 +132,6 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false);
 
-// ---- Component forwarding ----
-template <typename T>
-T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
-}
-template <typename T>
-std::vector<T*> Component::GetComponents() const {
-    return owner_->GetComponents<T>();
-}
-template <typename T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return owner_->GetComponentInChildren<T>(includeInactive);
-}
-template <typename T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return owner_->GetComponentsInChildren<T>(includeInactive);
-}
-template <typename T>
-T* Component::GetComponentInParent(bool includeInactive) const {
-    return owner_->GetComponentInParent<T>(includeInactive);
-}
-
 }  // namespace engine
 
 #include "engine/core/Scene.h"
