@@ -1,7 +1,7 @@
 #pragma once
 // DeviceInfo: facts about the device the game runs on, read from the machine
 // (Linux /proc and /sys) with phone-like defaults where a desktop has no
-// answer. Every fact can be overridden by key, so device-specific rules can
+// answer. Every fact can be overridden by key, so rules for particular devices can
 // be exercised anywhere:
 //   "os" text, "apiLevel" int (default 33), "model" text,
 //   "systemMemory" MB, "graphicsMemory" MB (default 2048),
