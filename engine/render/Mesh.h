@@ -1,0 +1,71 @@
+#pragma once
+// Mesh: triangles with per-vertex positions, normals and texture coordinates,
+// optionally split into sub-meshes (one material each). Shared by reference;
+// after editing the arrays call MarkModified() so the GPU copy is refreshed.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Axis-aligned box given by centre and half size.
+struct Bounds {
+    glm::vec3 center{0.f};
+    glm::vec3 extents{0.f};
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    glm::vec3 size() const { return extents * 2.f; }
+    bool Contains(const glm::vec3& p) const {
+        return glm::all(glm::lessThanEqual(glm::abs(p - center), extents));
+    }
+    void Encapsulate(const glm::vec3& p);
+    void Encapsulate(const Bounds& b) {
+        Encapsulate(b.min());
+        Encapsulate(b.max());
+    }
+    // The box around this one after an affine transform.
+    Bounds Transformed(const glm::mat4& m) const;
+    static Bounds MinMax(const glm::vec3& mn, const glm::vec3& mx) {
+        return {(mn + mx) * 0.5f, (mx - mn) * 0.5f};
+    }
+};
+
+struct SubMesh {
+    uint32_t indexStart = 0;
+    uint32_t indexCount = 0;
+};
+
+class Mesh {
+public:
+    Mesh();
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::string name;
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;  // empty: computed on RecalculateNormals
+    std::vector<glm::vec2> uvs;      // empty: zeros
+    std::vector<uint32_t> indices;   // triangle list, counter-clockwise front faces
+    std::vector<SubMesh> subMeshes;  // empty: one sub-mesh of all indices
+    Bounds bounds;
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t subMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }
+    SubMesh GetSubMesh(size_t i) const;
+
+    // Area-weighted face normals averaged per vertex.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    void MarkModified() { ++version_; }
+    uint64_t version() const { return version_; }
+    uint64_t id() const { return id_; }
+
+private:
+    uint64_t version_ = 1;
+    uint64_t id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/render/MeshFactory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Builder {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    uint32_t Vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+        mesh->positions.push_back(p);
+        mesh->normals.push_back(n);
+        mesh->uvs.push_back(uv);
+        return uint32_t(mesh->positions.size() - 1);
+    }
+    // Keeps triangles front-facing along the vertex normals whatever order
+    // the generator produced them in; degenerate ones (poles) are dropped.
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        auto& p = mesh->positions;
+        auto& n = mesh->normals;
+        glm::vec3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
+        if (glm::dot(face, face) < 1e-14f) return;
+        if (glm::dot(face, n[a] + n[b] + n[c]) < 0.f) std::swap(b, c);
+        mesh->indices.insert(mesh->indices.end(), {a, b, c});
+    }
+    void QuadIdx(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    std::shared_ptr<Mesh> Done(const char* name) {
+        mesh->name = name;
+        mesh->RecalculateBounds();
+        mesh->MarkModified();
+        return mesh;
+    }
+};
+
+// Rings of a surface of revolution around Y joined into quads.
+struct Ring {
+    float y, radius;
+    glm::vec2 normal;  // (radial, y) of the surface normal
+    float v;
+};
+
+void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
+    const uint32_t first = uint32_t(b.mesh->positions.size());
+    for (const Ring& r : rings)
+        for (int j = 0; j <= segments; ++j) {
+            float phi = 2.f * kPi * float(j) / float(segments);
+            glm::vec3 dir(std::cos(phi), 0.f, -std::sin(phi));
+            glm::vec3 n = glm::normalize(dir * r.normal.x + glm::vec3(0, r.normal.y, 0));
+            b.Vertex(dir * r.radius + glm::vec3(0, r.y, 0), n, {float(j) / float(segments), r.v});
+        }
+    const uint32_t stride = uint32_t(segments + 1);
+    for (size_t i = 0; i + 1 < rings.size(); ++i)
+        for (int j = 0; j < segments; ++j) {
+            uint32_t a = first + uint32_t(i) * stride + j;
+            b.QuadIdx(a, a + 1, a + stride + 1, a + stride);
+        }
+}
+
+void Cap(Builder& b, float y, float radius, int segments, float ny) {
+    uint32_t centre = b.Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
+    uint32_t first = uint32_t(b.mesh->positions.size());
+    for (int j = 0; j <= segments; ++j) {
+        float phi = 2.f * kPi * float(j) / float(segments);
+        glm::vec2 c(std::cos(phi), -std::sin(phi));
+        b.Vertex({c.x * radius, y, c.y * radius}, {0, ny, 0}, c * 0.5f + 0.5f);
+    }
+    for (int j = 0; j < segments; ++j) b.Triangle(centre, first + j, first + j + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFactory::Box(glm::vec3 size) {
+    Builder b;
+    const glm::vec3 h = size * 0.5f;
+    const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {1.f, -1.f}) {
+            glm::vec3 n = axes[axis] * sign;
+            // Flipping u on the negative face keeps its texture unmirrored.
+            glm::vec3 u = axes[(axis + 1) % 3] * sign, v = axes[(axis + 2) % 3];
+            glm::vec3 c = n * h;
+            glm::vec3 du = u * h, dv = v * h;
+            uint32_t i0 = b.Vertex(c - du - dv, n, {0, 0});
+            uint32_t i1 = b.Vertex(c + du - dv, n, {1, 0});
+            uint32_t i2 = b.Vertex(c + du + dv, n, {1, 1});
+            uint32_t i3 = b.Vertex(c - du + dv, n, {0, 1});
+            b.QuadIdx(i0, i1, i2, i3);
+        }
+    return b.Done("Box");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    Builder b;
+    std::vector<Ring> rs;
+    for (int i = 0; i <= rings; ++i) {
+        float theta = kPi * float(i) / float(rings);
+        rs.push_back({radius * std::cos(theta),
+                      radius * std::sin(theta),
+                      {std::sin(theta), std::cos(theta)},
+                      1.f - float(i) / float(rings)});
+    }
+    Revolve(b, rs, segments);
+    return b.Done("Sphere");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    Builder b;
+    const float half = std::max(height * 0.5f - radius, 0.f);
+    const int hemi = std::max(segments / 4, 2);
+    std::vector<Ring> rs;
+    for (int i = 0; i <= hemi; ++i) {  // top cap, pole to equator
+        float theta = 0.5f * kPi * float(i) / float(hemi);
+        rs.push_back({half + radius * std::cos(theta),
+                      radius * std::sin(theta),
+                      {std::sin(theta), std::cos(theta)},
+                      0.f});
+    }
+    for (int i = 0; i <= hemi; ++i) {  // bottom cap, equator to pole
+        float theta = 0.5f * kPi + 0.5f * kPi * float(i) / float(hemi);
+        rs.push_back({-half + radius * std::cos(theta),
+                      radius * std::sin(theta),
+                      {std::sin(theta), std::cos(theta)},
+                      0.f});
+    }
+    const float total = 2.f * half + 2.f * radius;
+    for (auto& r : rs) r.v = total > 0 ? (r.y + half + radius) / total : 0.f;
+    Revolve(b, rs, segments);
+    return b.Done("Capsule");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    Builder b;
+    const float h = height * 0.5f;
+    Revolve(b, {{h, radius, {1, 0}, 1.f}, {-h, radius, {1, 0}, 0.f}}, segments);
+    Cap(b, h, radius, segments, 1.f);
+    Cap(b, -h, radius, segments, -1.f);
+    return b.Done("Cylinder");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Plane(float width, float depth, int subdivisions) {
+    subdivisions = std::max(subdivisions, 1);
+    Builder b;
+    const int n = subdivisions;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            float u = float(x) / n, v = float(z) / n;
+            b.Vertex({(u - 0.5f) * width, 0.f, (0.5f - v) * depth}, {0, 1, 0}, {u, v});
+        }
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            uint32_t a = uint32_t(z * (n + 1) + x);
+            b.QuadIdx(a, a + 1, a + n + 2, a + n + 1);
+        }
+    return b.Done("Plane");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Quad(float width, float height) {
+    Builder b;
+    const float w = width * 0.5f, h = height * 0.5f;
+    uint32_t i0 = b.Vertex({-w, -h, 0}, {0, 0, 1}, {0, 0});
+    uint32_t i1 = b.Vertex({w, -h, 0}, {0, 0, 1}, {1, 0});
+    uint32_t i2 = b.Vertex({w, h, 0}, {0, 0, 1}, {1, 1});
+    uint32_t i3 = b.Vertex({-w, h, 0}, {0, 0, 1}, {0, 1});
+    b.QuadIdx(i0, i1, i2, i3);
+    return b.Done("Quad");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Combine(const std::vector<MeshPart>& parts, bool mergeSubMeshes) {
+    auto out = std::make_shared<Mesh>();
+    out->name = "Combined";
+    for (const auto& part : parts) {
+        if (!part.mesh) continue;
+        const Mesh& m = *part.mesh;
+        const uint32_t base = uint32_t(out->positions.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
+        const bool hasNormals = m.normals.size() == m.positions.size();
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            out->positions.push_back(glm::vec3(part.transform * glm::vec4(m.positions[i], 1.f)));
+            glm::vec3 n = hasNormals ? normalMatrix * m.normals[i] : glm::vec3(0, 1, 0);
+            float len = glm::length(n);
+            out->normals.push_back(len > 0 ? n / len : glm::vec3(0, 1, 0));
+            out->uvs.push_back(i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f));
+        }
+        // A mirroring transform turns the winding inside out; undo that.
+        const bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.f;
+        const uint32_t start = uint32_t(out->indices.size());
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            uint32_t a = m.indices[i] + base, b = m.indices[i + 1] + base, c = m.indices[i + 2] + base;
+            if (mirrored) std::swap(b, c);
+            out->indices.insert(out->indices.end(), {a, b, c});
+        }
+        if (!mergeSubMeshes) out->subMeshes.push_back({start, uint32_t(out->indices.size()) - start});
+    }
+    out->RecalculateBounds();
+    out->MarkModified();
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// MeshRenderer: draws a mesh at its object's transform with one material per
+// sub-mesh. sharedMaterial() is the material as assigned (possibly shared
+// with other renderers); material() returns this renderer's own copy, made on
+// the first call, so tinting it changes only this object.
+// SkinnedMeshRenderer is the same thing for character models (no skinning
+// here: characters are rigid parts moved by their animator).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+enum class ShadowCastingMode : uint8_t { Off, On };
+
+class MeshRenderer : public Behaviour {
+public:
+    MeshRenderer();
+    ~MeshRenderer() override;
+
+    std::shared_ptr<Mesh> mesh;
+    ShadowCastingMode shadowCasting = ShadowCastingMode::On;  // kept for scenes; not drawn
+
+    std::shared_ptr<Material> sharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> ms);
+
+    // This renderer's own copy of the first material (made on first access;
+    // with no material, a new default one).
+    std::shared_ptr<Material> material();
+    // Assigns m as this renderer's material; material() then returns m itself.
+    void SetMaterial(std::shared_ptr<Material> m);
+    // Own copies of every slot.
+    std::vector<std::shared_ptr<Material>> materials();
+
+    // The mesh bounds in world space (empty at the object's position without a mesh).
+    Bounds worldBounds() const;
+
+private:
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> owned_;  // slot holds this renderer's own material
+};
+
+class SkinnedMeshRenderer : public MeshRenderer {};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// WaypointMarker: an on-screen icon over a point of the world (its target's
+// position plus `offset`), drawn above the 3D view and below the interface.
+// When the point is off-screen or behind the camera the icon sits on the
+// screen edge (inset by edgeMargin) with an arrow pointing towards it.
+// Switched with the behaviour's enabled flag.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Camera;
+
+struct MarkerPlacement {
+    glm::vec2 position{0.f};  // screen pixels, origin bottom-left
+    bool onScreen = false;
+    float arrowAngle = 0.f;  // radians, 0 = pointing right, counter-clockwise; valid off-screen
+    float distance = 0.f;    // metres from the camera to the point
+};
+
+class WaypointMarker : public Behaviour {
+public:
+    WaypointMarker();
+    ~WaypointMarker() override;
+
+    Ref<Transform> target;             // none: this object's transform
+    glm::vec3 offset{0.f, 0.5f, 0.f};  // world units above the target
+    glm::vec4 iconColor{1.f, 0.8f, 0.1f, 1.f};
+    std::shared_ptr<Sprite> icon;  // none: a built-in circle
+    float iconSize = 56.f;         // pixels at the 1920x1080 reference
+    float edgeMargin = 60.f;       // pixels at the reference
+    std::string label;
+    bool showDistance = false;  // appends "12 m" under the label
+
+    glm::vec3 worldPoint() const;
+    // Where the icon goes for `camera` on a screen of `screenSize` pixels.
+    static MarkerPlacement Place(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
+                                 float margin);
+};
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+namespace {
+
+// The first enabled component from `from` up to its root canvas that handles
+// presses (or drags).
+Behaviour* FindHandler(GameObject* from, bool drag) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->gameObject().components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!h || !b || !b->isActiveAndEnabled()) continue;
+            if (drag ? h->handlesDrag() : h->handlesPress()) return b;
+        }
+        if (auto* canvas = t->gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
+    }
+    return nullptr;
+}
+
+PointerHandler* AsHandler(Behaviour* b) {
+    return dynamic_cast<PointerHandler*>(b);
+}
+
+void CollectHits(Canvas& canvas, glm::vec2 canvasPoint, float distance, glm::vec2 screen,
+                 std::vector<RaycastResult>& out) {
+    std::vector<RaycastResult> hits;  // in drawing order
+    const glm::mat4 toWorld = canvas.canvasToWorldMatrix();
+    WalkCanvas(canvas, [&](const UiNode& n) {
+        if (!n.graphic || !n.rect || !n.graphic->raycastTarget || !n.blocksRaycasts) return;
+        if (n.clipped && !n.clip.Contains(canvasPoint)) return;
+        const glm::vec2 local = glm::vec2(glm::inverse(n.toCanvas) * glm::vec4(canvasPoint, 0.f, 1.f));
+        if (!n.rect->rect().Contains(local)) return;
+        RaycastResult r;
+        r.gameObject = n.object;
+        r.graphic = n.graphic;
+        r.canvas = &canvas;
+        r.distance = distance;
+        r.screenPosition = screen;
+        r.worldPosition = glm::vec3(toWorld * glm::vec4(canvasPoint, 0.f, 1.f));
+        hits.push_back(r);
+    });
+    out.insert(out.end(), hits.rbegin(), hits.rend());
+}
+
+}  // namespace
+
+EventSystem::EventSystem() {
+    ComponentRegistry<EventSystem>::Add(this);
+}
+
+void EventSystem::Awake() {
+    // The event system reads the frame's input view, so the input module must run.
+    Input::EnsureSystem();
+}
+EventSystem::~EventSystem() {
+    ComponentRegistry<EventSystem>::Remove(this);
+}
+
+EventSystem* EventSystem::current() {
+    const auto& all = ComponentRegistry<EventSystem>::All();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->isActiveAndEnabled()) return *it;
+    return nullptr;
+}
+
+std::vector<RaycastResult> EventSystem::Raycast(glm::vec2 screen, bool worldSpaceOnly) {
+    std::vector<RaycastResult> out;
+    const std::vector<Canvas*> canvases = ActiveRootCanvases();
+    // Screen canvases: later (higher order) ones are in front.
+    if (!worldSpaceOnly)
+        for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+            Canvas& c = **it;
+            if (c.isWorldSpace()) continue;
+            const glm::vec2 p =
+                glm::vec2(glm::inverse(c.canvasToWorldMatrix()) * glm::vec4(screen, 0.f, 1.f));
+            CollectHits(c, p, 0.f, screen, out);
+        }
+    Camera* cam = Camera::main();
+    if (!cam) return out;
+    const Ray ray = cam->ScreenPointToRay(screen);
+    struct WorldHit {
+        Canvas* canvas;
+        float distance;
+        glm::vec2 point;
+    };
+    std::vector<WorldHit> world;
+    for (Canvas* c : canvases) {
+        if (!c->isWorldSpace()) continue;
+        if ((cam->cullingMask & (1u << (c->gameObject().layer & 31))) == 0) continue;
+        const glm::mat4 inv = glm::inverse(c->canvasToWorldMatrix());
+        const glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.f));
+        const glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.f));
+        if (std::abs(d.z) < 1e-8f) continue;
+        const float t = -o.z / d.z;  // same parameter as the world ray (affine map)
+        if (t < 0.f) continue;
+        const float distance = glm::length(ray.GetPoint(t) - cam->transform().position());
+        world.push_back({c, distance, glm::vec2(o + d * t)});
+    }
+    std::stable_sort(world.begin(), world.end(),
+                     [](const WorldHit& a, const WorldHit& b) { return a.distance < b.distance; });
+    for (const WorldHit& w : world) CollectHits(*w.canvas, w.point, w.distance, screen, out);
+    return out;
+}
+
+bool EventSystem::IsPointerOverUI() const {
+    if (Input::pointerCaptured()) return false;
+    const glm::vec2 p = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
+    return IsPointerOverUI(p);
+}
+
+void EventSystem::SetSelected(Selectable* s) {
+    Selectable* old = selected_.get();
+    if (old == s) return;
+    selected_ = Ref<Selectable>(s);
+    if (old) {
+        old->selected = false;
+        old->OnDeselect();
+    }
+    if (s) {
+        s->selected = true;
+        s->OnSelect();
+    }
+}
+
+bool EventSystem::Tap(glm::vec2 screen) {
+    PrepareInterface();
+    const auto hits = Raycast(screen);
+    if (hits.empty()) {
+        SetSelected(nullptr);
+        return false;
+    }
+    auto* s = dynamic_cast<Selectable*>(FindHandler(hits[0].gameObject, false));
+    if (!s || !s->IsInteractable()) {
+        SetSelected(nullptr);
+        return false;
+    }
+    PointerEventData e;
+    e.position = e.pressPosition = screen;
+    SetSelected(s);
+    s->OnPointerDown(e);
+    s->OnPointerUp(e);
+    s->OnPointerClick(e);
+    return true;
+}
+
+bool EventSystem::ClickButton(Button& button) {
+    if (!button.isActiveAndEnabled() || !button.IsInteractable()) return false;
+    PointerEventData e;
+    SetSelected(&button);
+    button.OnPointerClick(e);
+    return true;
+}
+
+void EventSystem::ReleasePress() {
+    if (pressed_) pressed_->pointerDown = false;
+    pressed_.Reset();
+    dragTarget_.Reset();
+    pressing_ = dragging_ = false;
+    touchId_ = -1;
+}
+
+void EventSystem::OnDisable() {
+    ReleasePress();
+    if (hovered_) hovered_->pointerInside = false;
+    hovered_.Reset();
+}
+
+void EventSystem::PointerDown(glm::vec2 pos, bool worldOnly) {
+    ReleasePress();
+    pressing_ = true;
+    pressPos_ = lastPos_ = pos;
+    const auto hits = Raycast(pos, worldOnly);
+    Selectable* target = nullptr;
+    if (!hits.empty()) {
+        auto* s = dynamic_cast<Selectable*>(FindHandler(hits[0].gameObject, false));
+        if (s && s->IsInteractable()) target = s;
+        Behaviour* drag = FindHandler(hits[0].gameObject, true);
+        // A non-interactable slider neither drags nor lets a scroll view behind it.
+        if (auto* ds = dynamic_cast<Selectable*>(drag); ds && !ds->IsInteractable()) drag = nullptr;
+        dragTarget_ = Ref<Behaviour>(drag);
+    }
+    SetSelected(target);
+    if (!target) return;
+    pressed_ = Ref<Selectable>(target);
+    target->pointerDown = true;
+    target->pointerInside = true;
+    PointerEventData e;
+    e.position = e.pressPosition = pos;
+    target->OnPointerDown(e);
+}
+
+void EventSystem::PointerMove(glm::vec2 pos) {
+    if (!pressing_ || pos == lastPos_) return;
+    PointerEventData e;
+    e.position = pos;
+    e.pressPosition = pressPos_;
+    e.delta = pos - lastPos_;
+    lastPos_ = pos;
+    Behaviour* drag = dragTarget_.get();
+    PointerHandler* h = AsHandler(drag);
+    if (!h) return;
+    if (drag == static_cast<Behaviour*>(pressed_.get())) {
+        h->OnDrag(e);  // a slider follows the pointer at once
+        return;
+    }
+    if (!dragging_) {
+        if (glm::length(pos - pressPos_) < dragThreshold) return;
+        dragging_ = true;
+        // Turning into a scroll cancels the pending click.
+        if (pressed_) pressed_->pointerDown = false;
+        pressed_.Reset();
+        PointerEventData begin = e;
+        begin.position = pressPos_;
+        h->OnBeginDrag(begin);
+    }
+    h->OnDrag(e);
+}
+
+void EventSystem::PointerUp(glm::vec2 pos, bool worldOnly) {
+    PointerMove(pos);
+    PointerEventData e;
+    e.position = pos;
+    e.pressPosition = pressPos_;
+    Selectable* target = pressed_.get();
+    if (dragging_)
+        if (PointerHandler* h = AsHandler(dragTarget_.get())) h->OnEndDrag(e);
+    ReleasePress();
+    if (!target) return;
+    target->OnPointerUp(e);
+    const auto hits = Raycast(pos, worldOnly);
+    if (hits.empty()) return;
+    if (FindHandler(hits[0].gameObject, false) == target && target->IsInteractable())
+        target->OnPointerClick(e);
+}
+
+void EventSystem::UpdateHover(glm::vec2 pos, bool active) {
+    Selectable* now = nullptr;
+    if (active) {
+        const auto hits = Raycast(pos);
+        if (!hits.empty()) now = dynamic_cast<Selectable*>(FindHandler(hits[0].gameObject, false));
+    }
+    if (hovered_.get() == now) return;
+    if (hovered_) hovered_->pointerInside = false;
+    hovered_ = Ref<Selectable>(now);
+    if (now) now->pointerInside = true;
+}
+
+void EventSystem::Update() {
+    PrepareInterface();
+    if (!processInput) return;
+    const bool captured = Input::pointerCaptured();
+    const glm::vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
+    if (Input::touchCount() > 0) {
+        UpdateHover({}, false);
+        const auto& touches = Input::touches();
+        const Touch* t = nullptr;
+        for (const Touch& x : touches)
+            if (touchId_ < 0 ? true : x.fingerId == touchId_) {
+                t = &x;
+                break;
+            }
+        if (!t) return;
+        const glm::vec2 pos = captured ? centre : t->position;
+        if (t->phase == TouchPhase::Began && !pressing_) {
+            PointerDown(pos, captured);
+            touchId_ = t->fingerId;
+        } else if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
+            if (pressing_ && t->fingerId == touchId_) PointerUp(pos, captured);
+        } else if (pressing_) {
+            PointerMove(pos);
+        }
+        return;
+    }
+    if (pressing_ && touchId_ >= 0) ReleasePress();  // the finger went away unseen
+    const glm::vec2 pos = captured ? centre : Input::mousePosition();
+    UpdateHover(pos, !captured);
+    if (Input::GetMouseButtonDown(MouseButton::Left)) PointerDown(pos, captured);
+    if (pressing_) PointerMove(pos);
+    if (Input::GetMouseButtonUp(MouseButton::Left) && pressing_) PointerUp(pos, captured);
+    if (!captured && Input::mouseScroll() != 0.f) {
+        const auto hits = Raycast(pos);
+        if (!hits.empty())
+            if (PointerHandler* h = AsHandler(FindHandler(hits[0].gameObject, true))) {
+                PointerEventData e;
+                e.position = pos;
+                e.scroll = Input::mouseScroll();
+                h->OnScroll(e);
+            }
+    }
+}
+
+}  // namespace engine

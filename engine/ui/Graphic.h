@@ -1,0 +1,30 @@
+#pragma once
+// Graphic: base of everything an interface draws (Image, RawImage, Text).
+// A Graphic with raycastTarget receives the pointer and blocks what lies
+// behind it. Its RectTransform is added on first use if the object has none.
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Canvas;
+
+class Graphic : public Behaviour {
+public:
+    glm::vec4 color{1.f};
+    bool raycastTarget = true;
+    // Multiplied into color by control transitions (pressed, disabled, ...).
+    glm::vec4 transitionTint{1.f};
+
+    RectTransform& rectTransform() { return gameObject().GetOrAddComponent<RectTransform>(); }
+    const RectTransform* rectTransformIfAny() const { return GetComponent<RectTransform>(); }
+    Canvas* canvas() const;
+    // The size the content wants (a sprite's or texture's pixels, a text's
+    // extent); the current rect size when the content has no opinion.
+    virtual glm::vec2 preferredSize() const;
+};
+
+}  // namespace engine
