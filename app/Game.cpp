@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/DefaultSettings.h"
+#include "app/ScenarioCommands.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -64,6 +65,7 @@ int RunGame(const Options& options) {
     int exitCode = 0;
     if (scenario) {
         ScenarioRunner runner(rt, dt, step);
+        RegisterEngineCommands(runner);
         exitCode = runner.RunFile(*options.scenario);
     } else {
         bool headless = options.headless || options.offscreen;

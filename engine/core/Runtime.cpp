@@ -274,6 +274,13 @@ void Runtime::Post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
+template <typename F>
+void Runtime::ForEachSystem(F&& f) {
+    // By index: a hook may install a new system (a click creating the first
+    // audio source), which grows the list under us.
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+}
+
 void Runtime::RunPendingStarts() {
     if (pendingStart_.empty()) return;
     auto list = std::move(pendingStart_);
@@ -309,7 +316,7 @@ void Runtime::Step(float dt) {
         posted.swap(posted_);
     }
     for (auto& fn : posted) fn();
-    for (auto& s : systems_) s->BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
     RunPendingStarts();
     clock.fixedAccumulator += clock.deltaTime;
@@ -318,7 +325,7 @@ void Runtime::Step(float dt) {
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inFixed = true;
         ForEachBehaviour(&Behaviour::FixedUpdate);
-        for (auto& s : systems_) s->FixedStep(clock.fixedDeltaTime);
+        ForEachSystem([&](EngineSystem& s) { s.FixedStep(clock.fixedDeltaTime); });
         clock.inFixed = false;
     }
     RunPendingStarts();
@@ -326,11 +333,11 @@ void Runtime::Step(float dt) {
     ResumeRoutines(false);
     RunInvokes();
     ForEachBehaviour(&Behaviour::LateUpdate);
-    for (auto& s : systems_) s->Render();
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
     ResumeRoutines(true);
     ProcessDestroys();
     if (loadRequest_) PerformSceneLoad();
-    for (auto& s : systems_) s->EndFrame();
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
     gCurrent = saved;
 }
 
@@ -567,7 +574,7 @@ void Runtime::LoadSceneNow(const std::string& name, const std::function<void(Sce
                            int buildIndex) {
     Runtime* saved = gCurrent;
     gCurrent = this;
-    for (auto& s : systems_) s->OnSceneUnloading(*active_);
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloading(*active_); });
     UnloadScene(*active_);
     destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
                                    [](const PendingDestroy& d) { return !d.target; }),
@@ -580,7 +587,7 @@ void Runtime::LoadSceneNow(const std::string& name, const std::function<void(Sce
     pendingAwake_.clear();
     for (auto& r : pending)
         if (Behaviour* b = r.get(); b && b->gameObject().activeInHierarchy()) EnableBehaviour(*b);
-    for (auto& s : systems_) s->OnSceneLoaded(*active_);
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneLoaded(*active_); });
     sceneLoaded_.Invoke(*active_);
     gCurrent = saved;
 }

@@ -138,6 +138,8 @@ private:
     friend class GameObject;
     void RunPendingStarts();
     void ForEachBehaviour(void (Behaviour::*hook)());
+    template <typename F>
+    void ForEachSystem(F&& f);
     void ActivateTree(GameObject& go);
     void DeactivateTree(GameObject& go);
     void EnableBehaviour(Behaviour& b);  // Awake/OnEnable as the state requires

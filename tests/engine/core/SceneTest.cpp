@@ -209,3 +209,24 @@ TEST(LayerTest, NamedLayersAndMasks) {
 }
 
 }  // namespace
+
+namespace {
+struct Counting : engine::EngineSystem {
+    int frames = 0;
+    void BeginFrame() override { ++frames; }
+};
+struct Installer : engine::EngineSystem {
+    void BeginFrame() override {
+        // A hook may install systems (first audio source of a click, say).
+        for (int i = 0; i < 16; ++i) engine::Runtime::Current().AddSystem<Counting>();
+    }
+};
+}  // namespace
+
+TEST(SystemTest, SystemsInstalledFromAHookJoinSafely) {
+    engine::Runtime rt;
+    rt.AddSystem<Installer>();
+    rt.RunFrames(2);
+    EXPECT_NE(rt.GetSystem<Counting>(), nullptr);
+    EXPECT_GE(rt.GetSystem<Counting>()->frames, 1);
+}
