@@ -5,21 +5,79 @@
 // frame's view, so "pressed this frame" holds for exactly one frame.
 // Screen coordinates are pixels with the origin at the bottom-left.
 #include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 enum class KeyCode : uint16_t {
     None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Backspace, Tab, Delete,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    Delete,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -35,8 +93,21 @@ struct Touch {
 };
 
 enum class GamepadButton : uint8_t {
-    South, East, West, North, LeftShoulder, RightShoulder, Start, Back,
-    LeftStick, RightStick, DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    Start,
+    Back,
+    LeftStick,
+    RightStick,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 
 class Input {
@@ -49,7 +120,7 @@ public:
     static bool GetMouseButtonDown(MouseButton b);
     static bool GetMouseButtonUp(MouseButton b);
     static glm::vec2 mousePosition();
-    static glm::vec2 mouseDelta();       // pixels moved this frame
+    static glm::vec2 mouseDelta();  // pixels moved this frame
     static float mouseScroll();
     static int touchCount();
     static Touch GetTouch(int index);
@@ -81,7 +152,18 @@ public:
     static void ResetAll();
 
     // Advances the frame view; called once per frame by the input system.
+    // Each key, button or finger changes at most once per frame: a press and
+    // release injected between two frames show as a down edge in one frame
+    // and an up edge in the next.
     static void BeginFrame();
+    // Installs the input system (which calls BeginFrame) into the current
+    // runtime if missing. Call it outside the systems' own frame callbacks.
+    static void EnsureSystem();
+
+    // The interface layer tells the controls which screen points it covers,
+    // so a touch on a button does not also move or turn the player.
+    static void SetPointerOverUiQuery(std::function<bool(glm::vec2)> query);
+    static bool IsPointerOverUi(glm::vec2 screen);
 };
 
 }  // namespace engine

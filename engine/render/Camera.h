@@ -4,8 +4,8 @@
 // the target texture). Screen points are pixels, origin bottom-left; a screen
 // point's z is the distance along the view direction (world units).
 #include <cstdint>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -25,13 +25,18 @@ public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.1f;
     float farClipPlane = 500.f;
-    int depth = 0;                       // higher draws later
+    int depth = 0;  // higher draws later
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
-    bool clearWithSky = true;            // false: solid backgroundColor
-    uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn
+    bool clearWithSky = true;                // false: solid backgroundColor
+    uint32_t cullingMask = 0xFFFFFFFFu;      // layers drawn
     RenderTexture* targetTexture = nullptr;  // null: the screen
+    // Pixel size of targetTexture, set by whoever renders into it; 0 means the screen.
+    int targetWidth = 0;
+    int targetHeight = 0;
 
     static Camera* main();
+    // Every enabled camera on an active object, lowest depth first (creation order on ties).
+    static std::vector<Camera*> allCameras();
 
     float aspect() const;
     int pixelWidth() const;
@@ -42,7 +47,7 @@ public:
     Ray ScreenPointToRay(glm::vec2 screen) const;
     Ray ViewportPointToRay(glm::vec2 viewport) const;
     glm::vec3 ScreenToWorldPoint(glm::vec3 screenWithDepth) const;
-    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;   // z: depth in front (negative behind)
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;  // z: depth in front (negative behind)
     glm::vec3 WorldToViewportPoint(glm::vec3 world) const;
     glm::vec3 ViewportToWorldPoint(glm::vec3 viewportWithDepth) const;
     glm::vec2 ViewportToScreenPoint(glm::vec2 v) const;

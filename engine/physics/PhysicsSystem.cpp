@@ -1,0 +1,24 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<detail::PhysicsWorld>()) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::FixedStep(float dt) {
+    world_->Step(dt);
+}
+
+PhysicsSystem* PhysicsSystem::Find() {
+    if (!Runtime::HasCurrent()) return nullptr;
+    return Runtime::Current().GetSystem<PhysicsSystem>();
+}
+
+PhysicsSystem& PhysicsSystem::Ensure() {
+    if (PhysicsSystem* s = Find()) return *s;
+    return Runtime::Current().AddSystem<PhysicsSystem>();
+}
+
+}  // namespace engine

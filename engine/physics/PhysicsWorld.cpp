@@ -1,0 +1,1374 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr float kTouchDistance = 0.005f;  // manifold points closer than this are contacts
+constexpr float kMaxRayLength = 10000.f;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(float(v.x()), float(v.y()), float(v.z()));
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
+btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+int ClampLayer(int l) {
+    return l < 0 || l > 31 ? 0 : l;
+}
+
+float MaxComponent(const glm::vec3& v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
+
+// Unity-style drag (per-second slow-down factor 1 / (1 + drag * dt)) as
+// Bullet's damping, which scales velocity by (1 - damping)^dt.
+float DampingFor(float drag, float dt) {
+    if (drag <= 0.f || dt <= 0.f) return 0.f;
+    const float perStep = 1.f / (1.f + drag * dt);
+    return std::clamp(1.f - std::pow(perStep, 1.f / dt), 0.f, 1.f);
+}
+
+// Compound children are filtered pair by pair, so one ignored collider of a
+// body does not make the whole body pass through.
+bool ChildShapesInteract(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* a = static_cast<const ColliderSlot*>(s0->getUserPointer());
+    auto* b = static_cast<const ColliderSlot*>(s1->getUserPointer());
+    if (!a || !b || a->world != b->world) return true;
+    return a->world->PairAllowed(a, b);
+}
+
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+        : btCollisionDispatcher(config), world_(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        // Overlap queries filter their results themselves and must see
+        // sleeping and static objects too.
+        if (queryMode) return true;
+        return btCollisionDispatcher::needsCollision(a, b) && world_.ObjectsInteract(a, b);
+    }
+    bool queryMode = false;
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsResponse(a, b) && world_.ObjectsInteract(a, b);
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
+bool IsDescendantOf(const Transform& t, const Transform& ancestor) {
+    return t.IsChildOf(ancestor);
+}
+
+// Runs a contact test with the dispatcher letting every pair through.
+void ContactTest(btCollisionWorld& world, btCollisionObject* obj,
+                 btCollisionWorld::ContactResultCallback& cb) {
+    auto* d = static_cast<FilteringDispatcher*>(world.getDispatcher());
+    d->queryMode = true;
+    world.contactTest(obj, cb);
+    d->queryMode = false;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ setup
+
+PhysicsWorld::PhysicsWorld() {
+    gCompoundChildShapePairCallback = &ChildShapesInteract;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), *this);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(ToBt(gravity_));
+    // Static and kinematic objects get their bounds refreshed when we move
+    // them, so the step only needs to refresh moving bodies.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& [id, s] : slots_)
+        if (s->collider) s->collider->slot_ = nullptr;
+    for (auto& [order, b] : bodies_)
+        if (b->rb) b->rb->slot_ = nullptr;
+    for (auto& o : objects_) RemoveFromWorld(*o);
+    objects_.clear();
+    slots_.clear();
+    bodies_.clear();
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
+}
+
+// ------------------------------------------------------------------ membership
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.slot_) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->world = this;
+    slot->collider = &c;
+    slot->controller = dynamic_cast<CharacterController*>(&c);
+    slot->id = c.colliderId();
+    c.slot_ = slot.get();
+    slots_[slot->id] = std::move(slot);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    const uint64_t id = s->id;
+    std::erase_if(contactPairs_, [id](const auto& p) { return p.first.first == id || p.first.second == id; });
+    std::erase_if(triggerPairs_, [id](const auto& p) { return p.first.first == id || p.first.second == id; });
+    // The object is being torn down: its transform may already be gone, so
+    // the body is rebuilt at the next sync, and the shape kept alive till then.
+    Detach(*s, false);
+    if (s->shape) graveyard_.push_back(std::move(s->shape));
+    structureDirty_ = true;
+    c.slot_ = nullptr;
+    slots_.erase(id);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    const uint64_t id = s->id;
+
+    // Gather the exits first; deliver once the collider is fully out, so a
+    // callback that re-enables it starts from a clean slate.
+    struct Exit {
+        Ref<Collider> other;
+        Ref<Rigidbody> otherBody;
+        bool trigger;
+        bool tellSelf, tellOther;
+    };
+    std::vector<Exit> exits;
+    auto gather = [&](std::map<PairKey, PairRecord>& pairs, bool trigger) {
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            const PairKey& k = it->first;
+            if (k.first != id && k.second != id) {
+                ++it;
+                continue;
+            }
+            const bool selfIsLow = k.first == id;
+            const uint64_t otherId = selfIsLow ? k.second : k.first;
+            auto os = slots_.find(otherId);
+            if (os != slots_.end() && it->second.announced) {
+                const uint8_t selfBit = selfIsLow ? 1 : 2, otherBit = selfIsLow ? 2 : 1;
+                Rigidbody* ob = os->second->owner ? os->second->owner->rb : nullptr;
+                exits.push_back({Ref<Collider>(os->second->collider), Ref<Rigidbody>(ob), trigger,
+                                 (it->second.announced & selfBit) != 0,
+                                 (it->second.announced & otherBit) != 0});
+            }
+            it = pairs.erase(it);
+        }
+    };
+    gather(triggerPairs_, true);
+    gather(contactPairs_, false);
+    Ref<Rigidbody> selfBody(s->owner ? s->owner->rb : nullptr);
+
+    Detach(*s, true);
+    c.slot_ = nullptr;
+    slots_.erase(id);
+
+    // A collider that goes away because its scene is being unloaded tells no one.
+    if (!c.gameObject().scene().isLoaded()) return;
+    Ref<Collider> self(&c);
+    for (auto& e : exits) {
+        if (!e.other || !self) continue;
+        if (!e.other->gameObject().scene().isLoaded()) continue;
+        Collision toSelf, toOther;
+        if (!e.trigger) {
+            toSelf.collider = e.other.get();
+            toSelf.rigidbody = e.otherBody.get();
+            toSelf.gameObject = toSelf.rigidbody ? &toSelf.rigidbody->gameObject() : &e.other->gameObject();
+            toSelf.transform = &toSelf.gameObject->transform();
+            toOther.collider = self.get();
+            toOther.rigidbody = selfBody.get();
+            toOther.gameObject = toOther.rigidbody ? &toOther.rigidbody->gameObject() : &self->gameObject();
+            toOther.transform = &toOther.gameObject->transform();
+        }
+        if (e.tellOther) Notify(EventKind::Exit, e.trigger, *e.other, e.otherBody.get(), *self, &toOther);
+        if (e.tellSelf && self && e.other)
+            Notify(EventKind::Exit, e.trigger, *self, selfBody.get(), *e.other, &toSelf);
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.slot_) return;
+    auto b = std::make_unique<BodySlot>();
+    b->world = this;
+    b->rb = &rb;
+    b->order = nextBodyOrder_++;
+    rb.slot_ = b.get();
+    bodyByObject_.try_emplace(&rb.gameObject(), b.get());
+    bodies_[b->order] = std::move(b);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    BodySlot* b = rb.slot_;
+    if (!b) return;
+    // Keep what the body was doing so it resumes if enabled again.
+    if (PhysObject* o = b->object) {
+        if (btRigidBody* body = o->rigid()) {
+            rb.pendingVelocity_ = ToGlm(body->getLinearVelocity());
+            rb.pendingAngularVelocity_ = ToGlm(body->getAngularVelocity());
+        }
+        auto children = o->children;
+        for (ColliderSlot* s : children) Detach(*s, false);
+        DestroyObject(o);
+    }
+    // Triggers placed on their own still name this body as owner.
+    for (auto& [id, s] : slots_)
+        if (s->owner == b) Detach(*s, true);
+    auto it = bodyByObject_.find(&rb.gameObject());
+    if (it != bodyByObject_.end() && it->second == b) {
+        bodyByObject_.erase(it);
+        for (auto& [order, other] : bodies_)
+            if (other.get() != b && &other->rb->gameObject() == &rb.gameObject()) {
+                bodyByObject_[&rb.gameObject()] = other.get();
+                break;
+            }
+    }
+    rb.slot_ = nullptr;
+    bodies_.erase(b->order);
+    structureDirty_ = true;
+}
+
+// ------------------------------------------------------------------ objects
+
+PhysObject& PhysicsWorld::NewObject(ObjectKind kind) {
+    auto o = std::make_unique<PhysObject>();
+    o->kind = kind;
+    PhysObject& ref = *o;
+    objects_.push_back(std::move(o));
+    return ref;
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysObject& o) {
+    if (!o.object || !o.object->getBroadphaseHandle()) return;
+    // Bodies resting on this one must not hang in the air once it is gone.
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = nullptr;
+        if (m->getBody0() == o.object.get()) other = m->getBody1();
+        if (m->getBody1() == o.object.get()) other = m->getBody0();
+        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+    if (btRigidBody* r = o.rigid())
+        world_->removeRigidBody(r);
+    else
+        world_->removeCollisionObject(o.object.get());
+}
+
+void PhysicsWorld::DestroyObject(PhysObject* o) {
+    if (!o) return;
+    RemoveFromWorld(*o);
+    for (ColliderSlot* s : o->children)
+        if (s->object == o) s->object = nullptr;
+    if (o->body && o->body->object == o) o->body->object = nullptr;
+    std::erase_if(objects_, [o](const auto& p) { return p.get() == o; });
+}
+
+void PhysicsWorld::Detach(ColliderSlot& s, bool rebuildNow) {
+    PhysObject* o = s.object;
+    s.object = nullptr;
+    s.placed = false;
+    s.owner = nullptr;
+    if (!o) return;
+    std::erase(o->children, &s);
+    if (o->kind != ObjectKind::Body) {
+        DestroyObject(o);
+        return;
+    }
+    o->dirty = true;
+    if (rebuildNow) Rebuild(*o);
+}
+
+BodySlot* PhysicsWorld::FindOwner(const GameObject& go) const {
+    if (bodyByObject_.empty()) return nullptr;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        auto it = bodyByObject_.find(&t->gameObject());
+        if (it != bodyByObject_.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::UpdateDims(ColliderSlot& s) {
+    const glm::vec3 sc = glm::abs(s.scale);
+    const ColliderShape& d = s.desc;
+    s.axis = std::clamp(d.direction, 0, 2);
+    switch (d.kind) {
+        case ColliderShape::Kind::Box:
+            s.half = glm::max(glm::abs(d.size) * sc * 0.5f, glm::vec3(1e-4f));
+            s.volume = 8.f * s.half.x * s.half.y * s.half.z;
+            break;
+        case ColliderShape::Kind::Sphere:
+            s.radius = std::max(std::abs(d.radius) * MaxComponent(sc), 1e-4f);
+            s.volume = 4.f / 3.f * 3.14159265f * s.radius * s.radius * s.radius;
+            break;
+        case ColliderShape::Kind::Capsule: {
+            if (s.controller) s.axis = 1;
+            const int a = s.axis, b = (a + 1) % 3, c = (a + 2) % 3;
+            s.radius = std::max(std::abs(d.radius) * std::max(sc[b], sc[c]), 1e-4f);
+            const float h = std::abs(d.height) * sc[a];
+            s.halfSegment = std::max(h * 0.5f - s.radius, 0.f);
+            s.volume = 3.14159265f * s.radius * s.radius * (2.f * s.halfSegment + 4.f / 3.f * s.radius);
+            break;
+        }
+    }
+}
+
+namespace {
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderSlot& s) {
+    std::unique_ptr<btCollisionShape> shape;
+    switch (s.desc.kind) {
+        case ColliderShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(s.half));
+            // The margin sits inside the box; keep it small for thin boxes.
+            box->setMargin(std::min(0.04f, 0.25f * std::min(s.half.x, std::min(s.half.y, s.half.z))));
+            shape = std::move(box);
+            break;
+        }
+        case ColliderShape::Kind::Sphere:
+            shape = std::make_unique<btSphereShape>(s.radius);
+            break;
+        case ColliderShape::Kind::Capsule:
+            if (s.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(s.radius, 2.f * s.halfSegment);
+            else if (s.axis == 2)
+                shape = std::make_unique<btCapsuleShapeZ>(s.radius, 2.f * s.halfSegment);
+            else
+                shape = std::make_unique<btCapsuleShape>(s.radius, 2.f * s.halfSegment);
+            break;
+    }
+    return shape;
+}
+}  // namespace
+
+void PhysicsWorld::ComputeFrame(ColliderSlot& s, const glm::mat4& m) {
+    s.worldMatrix = m;
+    const Transform& t = s.collider->transform();
+    if (s.controller) {
+        // Controllers stay upright whatever the object's rotation.
+        s.framePos = glm::vec3(m[3]) + s.desc.center * s.scale;
+        s.frameRot = glm::quat(1.f, 0.f, 0.f, 0.f);
+    } else {
+        s.framePos = glm::vec3(m * glm::vec4(s.desc.center, 1.f));
+        s.frameRot = t.rotation();
+    }
+}
+
+void PhysicsWorld::Place(ColliderSlot& s) {
+    if (s.trigger || !s.owner) {
+        PhysObject& o = NewObject(s.controller ? ObjectKind::Controller
+                                  : s.trigger  ? ObjectKind::Trigger
+                                               : ObjectKind::Static);
+        o.body = s.owner;  // triggers of a body keep it for the callbacks, not for motion
+        o.children.push_back(&s);
+        s.object = &o;
+        o.dirty = true;
+    } else {
+        BodySlot& b = *s.owner;
+        if (!b.object) {
+            PhysObject& o = NewObject(ObjectKind::Body);
+            o.body = &b;
+            b.object = &o;
+        }
+        PhysObject& o = *b.object;
+        auto pos =
+            std::lower_bound(o.children.begin(), o.children.end(), &s,
+                             [](const ColliderSlot* x, const ColliderSlot* y) { return x->id < y->id; });
+        o.children.insert(pos, &s);
+        s.object = &o;
+        o.dirty = true;
+    }
+    s.placed = true;
+}
+
+void PhysicsWorld::SyncStructure() {
+    for (auto& [id, sp] : slots_) {
+        ColliderSlot& s = *sp;
+        Collider& c = *s.collider;
+        const bool trigger = !s.controller && c.isTrigger;
+        BodySlot* owner = s.controller ? nullptr : FindOwner(c.gameObject());
+        const ColliderShape desc = c.shape();
+        const glm::vec3 scale = c.transform().lossyScale();
+        const int layer = ClampLayer(c.gameObject().layer);
+        if (layer != s.layer) {
+            s.layer = layer;
+            CleanPairs(s.object);
+        }
+        const bool shapeChanged = !s.shape || desc != s.desc || scale != s.scale;
+        const bool placementChanged = !s.placed || owner != s.owner || trigger != s.trigger;
+        if (!shapeChanged && !placementChanged) continue;
+        if (s.object) Detach(s, false);
+        s.desc = desc;
+        s.scale = scale;
+        s.trigger = trigger;
+        s.owner = owner;
+        if (shapeChanged) {
+            UpdateDims(s);
+            if (s.shape) graveyard_.push_back(std::move(s.shape));
+            s.shape = MakeShape(s);
+            s.shape->setUserPointer(&s);
+        }
+        ComputeFrame(s, c.transform().localToWorldMatrix());
+        Place(s);
+    }
+    for (auto& [order, b] : bodies_)
+        if (!b->object) {
+            PhysObject& o = NewObject(ObjectKind::Body);
+            o.body = b.get();
+            b->object = &o;
+        }
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]->dirty) Rebuild(*objects_[i]);
+    graveyard_.clear();
+    structureDirty_ = false;
+}
+
+void PhysicsWorld::Rebuild(PhysObject& o) {
+    glm::vec3 linVel(0.f), angVel(0.f);
+    bool hadBody = false, wasDynamic = false;
+    if (btRigidBody* r = o.rigid()) {
+        hadBody = true;
+        wasDynamic = !r->isStaticOrKinematicObject();
+        linVel = ToGlm(r->getLinearVelocity());
+        angVel = ToGlm(r->getAngularVelocity());
+    }
+    RemoveFromWorld(o);
+    o.object.reset();
+    o.compound = std::make_unique<btCompoundShape>(true, int(o.children.size()));
+    o.dirty = false;
+
+    if (o.kind != ObjectKind::Body) {
+        ColliderSlot& s = *o.children.front();
+        o.compound->addChildShape(btTransform::getIdentity(), s.shape.get());
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(o.compound.get());
+        obj->setWorldTransform(ToBt(s.framePos, s.frameRot));
+        obj->setFriction(0.6f);
+        int flags = obj->getCollisionFlags();
+        if (o.kind == ObjectKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        flags |= o.kind == ObjectKind::Controller ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                  : btCollisionObject::CF_STATIC_OBJECT;
+        obj->setCollisionFlags(flags);
+        obj->setActivationState(o.kind == ObjectKind::Controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        obj->setUserPointer(&o);
+        // Triggers pair with nothing in the simulation; their overlaps come from contact tests.
+        if (o.kind == ObjectKind::Trigger)
+            world_->addCollisionObject(obj.get(), btBroadphaseProxy::SensorTrigger, 0);
+        else
+            world_->addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        o.object = std::move(obj);
+        o.anchorWorld = s.worldMatrix;
+        return;
+    }
+
+    BodySlot& b = *o.body;
+    Rigidbody& rb = *b.rb;
+    const Transform& t = rb.transform();
+    const glm::vec3 anchorPos = t.position();
+    const glm::quat anchorRot = t.rotation();
+    const glm::quat inv = glm::inverse(anchorRot);
+    float totalVolume = 0.f;
+    glm::vec3 weighted(0.f);
+    for (ColliderSlot* s : o.children) {
+        ComputeFrame(*s, s->collider->transform().localToWorldMatrix());
+        s->relPos = inv * (s->framePos - anchorPos);
+        s->relRot = glm::normalize(inv * s->frameRot);
+        weighted += s->relPos * s->volume;
+        totalVolume += s->volume;
+    }
+    o.com = totalVolume > 0.f ? weighted / totalVolume : glm::vec3(0.f);
+    for (ColliderSlot* s : o.children)
+        o.compound->addChildShape(ToBt(s->relPos - o.com, s->relRot), s->shape.get());
+
+    b.kinematic = rb.isKinematic;
+    b.mass = std::max(rb.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic) {
+        if (!o.children.empty())
+            o.compound->calculateLocalInertia(b.mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.004f * b.mass);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.f : b.mass, nullptr, o.compound.get(),
+                                                  inertia);
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.f;
+    info.m_linearSleepingThreshold = 0.05f;
+    info.m_angularSleepingThreshold = 0.05f;
+    auto body = std::make_unique<btRigidBody>(info);
+    const btTransform xf = ToBt(anchorPos + anchorRot * o.com, anchorRot);
+    body->setWorldTransform(xf);
+    body->setInterpolationWorldTransform(xf);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    int flags = body->getCollisionFlags();
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (o.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    if (b.kinematic) body->setActivationState(DISABLE_DEACTIVATION);
+    body->setUserPointer(&o);
+    world_->addRigidBody(body.get());
+    o.object = std::move(body);
+    o.anchorWorld = t.localToWorldMatrix();
+    b.applied = false;
+    ApplySettings(b);
+
+    btRigidBody* r = o.rigid();
+    if (!b.kinematic) {
+        if (hadBody && wasDynamic) {
+            r->setLinearVelocity(ToBt(linVel));
+            r->setAngularVelocity(ToBt(angVel));
+        } else if (!hadBody) {
+            r->setLinearVelocity(ToBt(rb.pendingVelocity_));
+            r->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+        }
+        r->activate(true);
+    }
+    rb.pendingVelocity_ = glm::vec3(0.f);
+    rb.pendingAngularVelocity_ = glm::vec3(0.f);
+}
+
+void PhysicsWorld::ApplySettings(BodySlot& b) {
+    Rigidbody& rb = *b.rb;
+    PhysObject* o = b.object;
+    if (!o || !o->rigid()) return;
+    const float mass = std::max(rb.mass, 1e-4f);
+    if (rb.isKinematic != b.kinematic || (!b.kinematic && mass != b.mass)) {
+        const bool toKinematic = rb.isKinematic && !b.kinematic;
+        Rebuild(*o);  // reads the fields afresh and re-applies the rest
+        if (toKinematic) {
+            btRigidBody* r = o->rigid();
+            r->setLinearVelocity(btVector3(0, 0, 0));
+            r->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        return;
+    }
+    btRigidBody* r = o->rigid();
+    const glm::vec3 g = rb.useGravity && !b.kinematic ? gravity_ : glm::vec3(0.f);
+    if (b.applied && rb.drag == b.drag && rb.angularDrag == b.angularDrag && rb.useGravity == b.useGravity &&
+        rb.constraints == b.constraints && g == b.gravity)
+        return;
+    const float dt = Runtime::HasCurrent() ? Time::fixedDeltaTime() : 0.02f;
+    r->setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+    r->setGravity(ToBt(g));
+    const RigidbodyConstraints c = rb.constraints;
+    using RC = RigidbodyConstraints;
+    r->setLinearFactor(btVector3(HasAny(c, RC::FreezePositionX) ? 0 : 1,
+                                 HasAny(c, RC::FreezePositionY) ? 0 : 1,
+                                 HasAny(c, RC::FreezePositionZ) ? 0 : 1));
+    r->setAngularFactor(btVector3(HasAny(c, RC::FreezeRotationX) ? 0 : 1,
+                                  HasAny(c, RC::FreezeRotationY) ? 0 : 1,
+                                  HasAny(c, RC::FreezeRotationZ) ? 0 : 1));
+    if (b.applied && g != b.gravity) r->activate(true);
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.useGravity = rb.useGravity;
+    b.constraints = rb.constraints;
+    b.gravity = g;
+    b.applied = true;
+}
+
+void PhysicsWorld::CleanPairs(PhysObject* o) {
+    if (!o || !o->object || !o->object->getBroadphaseHandle()) return;
+    world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o->object->getBroadphaseHandle(),
+                                                                            dispatcher_.get());
+}
+
+void PhysicsWorld::SyncPoses() {
+    for (auto& op : objects_) {
+        PhysObject& o = *op;
+        if (!o.object) continue;
+        if (o.kind != ObjectKind::Body) {
+            ColliderSlot& s = *o.children.front();
+            const glm::mat4 m = s.collider->transform().localToWorldMatrix();
+            if (m == s.worldMatrix) continue;
+            ComputeFrame(s, m);
+            o.object->setWorldTransform(ToBt(s.framePos, s.frameRot));
+            world_->updateSingleAabb(o.object.get());
+            o.anchorWorld = m;
+            continue;
+        }
+        BodySlot& b = *o.body;
+        const Transform& t = b.rb->transform();
+        const glm::mat4 m = t.localToWorldMatrix();
+        btRigidBody* r = o.rigid();
+        bool moved = false;
+        const glm::vec3 anchorPos(m[3]);
+        const glm::quat anchorRot = t.rotation();
+        if (m != o.anchorWorld) {
+            o.anchorWorld = m;
+            const btTransform xf = ToBt(anchorPos + anchorRot * o.com, anchorRot);
+            r->setWorldTransform(xf);
+            if (!b.kinematic) {
+                // Someone placed a dynamic body by hand: teleport, keep its velocity.
+                r->setInterpolationWorldTransform(xf);
+                r->activate(true);
+            }
+            moved = true;
+        }
+        bool childMoved = false;
+        const glm::quat inv = glm::inverse(anchorRot);
+        for (size_t i = 0; i < o.children.size(); ++i) {
+            ColliderSlot& s = *o.children[i];
+            const glm::mat4 cm = s.collider->transform().localToWorldMatrix();
+            if (cm == s.worldMatrix) continue;
+            ComputeFrame(s, cm);
+            const glm::vec3 relPos = inv * (s.framePos - anchorPos);
+            const glm::quat relRot = glm::normalize(inv * s.frameRot);
+            if (glm::all(glm::lessThan(glm::abs(relPos - s.relPos), glm::vec3(1e-5f))) &&
+                std::abs(glm::dot(relRot, s.relRot)) > 1.f - 1e-7f)
+                continue;
+            s.relPos = relPos;
+            s.relRot = relRot;
+            o.compound->updateChildTransform(int(i), ToBt(relPos - o.com, relRot), false);
+            childMoved = true;
+        }
+        if (childMoved) o.compound->recalculateLocalAabb();
+        if (moved || childMoved) world_->updateSingleAabb(r);
+    }
+}
+
+void PhysicsWorld::SyncForQuery() {
+    if (Physics::autoSyncTransforms || structureDirty_) {
+        SyncStructure();
+        SyncPoses();
+    }
+}
+
+btRigidBody* PhysicsWorld::Prepare(Rigidbody& rb) {
+    BodySlot* b = rb.slot_;
+    if (!b) return nullptr;
+    if (!b->object || !b->object->object || b->object->dirty || structureDirty_) SyncStructure();
+    if (!b->object || !b->object->object) return nullptr;
+    ApplySettings(*b);
+    return b->object->rigid();
+}
+
+glm::vec3 PhysicsWorld::BodyCenterOffset(const Rigidbody& rb) const {
+    return rb.slot_ && rb.slot_->object ? rb.slot_->object->com : glm::vec3(0.f);
+}
+
+// ------------------------------------------------------------------ step
+
+void PhysicsWorld::ApplyMoves() {
+    for (auto& [order, b] : bodies_) {
+        if (!b->movePosition && !b->moveRotation) continue;
+        PhysObject* o = b->object;
+        btRigidBody* r = o ? o->rigid() : nullptr;
+        if (!r) continue;
+        const glm::quat rot =
+            b->moveRotation ? *b->moveRotation : ToGlm(r->getWorldTransform().getRotation());
+        const glm::vec3 pos = b->movePosition ? *b->movePosition : b->rb->position();
+        const btTransform xf = ToBt(pos + rot * o->com, rot);
+        r->setWorldTransform(xf);
+        if (!b->kinematic) r->setInterpolationWorldTransform(xf);
+        r->activate(true);
+        world_->updateSingleAabb(r);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& [order, b] : bodies_) {
+        PhysObject* o = b->object;
+        btRigidBody* r = o ? o->rigid() : nullptr;
+        const bool moved = b->movePosition || b->moveRotation;
+        b->movePosition.reset();
+        b->moveRotation.reset();
+        if (!r || (b->kinematic && !moved) || (!b->kinematic && !r->isActive() && !moved)) continue;
+        const btTransform& xf = r->getWorldTransform();
+        const glm::quat rot = glm::normalize(ToGlm(xf.getRotation()));
+        const glm::vec3 pos = ToGlm(xf.getOrigin()) - rot * o->com;
+        Transform& t = b->rb->transform();
+        t.SetPosition(pos);
+        t.SetRotation(rot);
+        o->anchorWorld = t.localToWorldMatrix();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncStructure();
+    SyncPoses();
+    ApplyMoves();
+    for (auto& [order, b] : bodies_) {
+        btRigidBody* r = b->object ? b->object->rigid() : nullptr;
+        if (r) ApplySettings(*b);
+        r = b->object ? b->object->rigid() : nullptr;
+        b->preStepVelocity = r ? ToGlm(r->getLinearVelocity()) : glm::vec3(0.f);
+    }
+    world_->stepSimulation(dt, 0);
+    WriteBack();
+    // Triggers and colliders hanging off moved bodies follow before overlaps are read.
+    SyncPoses();
+    auto touching = CollectContacts();
+    auto overlapping = CollectTriggers();
+    DeliverEvents(touching, overlapping);
+}
+
+// ------------------------------------------------------------------ contacts
+
+ColliderSlot* PhysicsWorld::SlotOf(const btCollisionObject* obj, int childIndex) const {
+    if (!obj) return nullptr;
+    auto* o = static_cast<PhysObject*>(obj->getUserPointer());
+    if (!o || o->children.empty()) return nullptr;
+    if (childIndex >= 0 && childIndex < int(o->children.size())) return o->children[size_t(childIndex)];
+    return o->children.size() == 1 ? o->children.front() : nullptr;
+}
+
+bool PhysicsWorld::PairAllowed(const ColliderSlot* a, const ColliderSlot* b) const {
+    if (!a || !b || a == b) return false;
+    if (a->object && a->object == b->object) return false;
+    if (a->owner && a->owner == b->owner) return false;
+    const int la = ClampLayer(a->collider->gameObject().layer);
+    const int lb = ClampLayer(b->collider->gameObject().layer);
+    if (layerIgnore_[la] & (1u << lb)) return false;
+    if (!ignoredPairs_.empty() && ignoredPairs_.count(KeyOf(a->id, b->id))) return false;
+    return true;
+}
+
+bool PhysicsWorld::ObjectsInteract(const btCollisionObject* a, const btCollisionObject* b) const {
+    auto* oa = static_cast<const PhysObject*>(a->getUserPointer());
+    auto* ob = static_cast<const PhysObject*>(b->getUserPointer());
+    if (!oa || !ob) return true;
+    // Triggers never push; their overlaps are found by CollectTriggers.
+    if (oa->kind == ObjectKind::Trigger || ob->kind == ObjectKind::Trigger) return false;
+    for (const ColliderSlot* x : oa->children)
+        for (const ColliderSlot* y : ob->children)
+            if (PairAllowed(x, y)) return true;
+    return false;
+}
+
+glm::vec3 PhysicsWorld::SlotVelocity(const ColliderSlot& s) const {
+    if (s.controller) return s.controller->velocity();
+    if (s.owner) return s.owner->preStepVelocity;
+    return glm::vec3(0.f);
+}
+
+std::map<PhysicsWorld::PairKey, PhysicsWorld::ContactSet> PhysicsWorld::CollectContacts() {
+    std::map<PairKey, ContactSet> out;
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            ColliderSlot* s0 = SlotOf(m->getBody0(), pt.m_index0);
+            ColliderSlot* s1 = SlotOf(m->getBody1(), pt.m_index1);
+            if (!s0 || !s1 || s0->trigger || s1->trigger || !PairAllowed(s0, s1)) continue;
+            // Contacts are reported only when something dynamic takes part.
+            const bool dyn0 = s0->owner && s0->owner->dynamic();
+            const bool dyn1 = s1->owner && s1->owner->dynamic();
+            if (!dyn0 && !dyn1) continue;
+            const bool swap = s0->id > s1->id;
+            ContactSet& set = out[KeyOf(s0->id, s1->id)];
+            set.a = swap ? s1 : s0;
+            set.b = swap ? s0 : s1;
+            ContactPoint cp;
+            cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+            // Bullet's normal points from body1 towards body0.
+            cp.normal = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
+            cp.separation = float(pt.getDistance());
+            set.points.push_back(cp);
+        }
+    }
+    return out;
+}
+
+namespace {
+// Everything touching or overlapping one collision object.
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    struct Found {
+        ColliderSlot* slot;
+        glm::vec3 normal;  // from the other towards `self`
+        float depth;       // negative inside
+    };
+    const btCollisionObject* self = nullptr;
+    const PhysicsWorld* world = nullptr;
+    std::vector<Found> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        const bool selfIs0 = w0->getCollisionObject() == self;
+        const btCollisionObject* other = selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (ColliderSlot* s = world->SlotOf(other, selfIs0 ? index1 : index0)) {
+            const glm::vec3 n = ToGlm(cp.m_normalWorldOnB);
+            found.push_back({s, selfIs0 ? n : -n, float(cp.getDistance())});
+        }
+        return 0;
+    }
+};
+}  // namespace
+
+std::set<PhysicsWorld::PairKey> PhysicsWorld::CollectTriggers() {
+    std::set<PairKey> out;
+    for (auto& [id, sp] : slots_) {
+        ColliderSlot& t = *sp;
+        if (!t.trigger || !t.object || !t.object->object) continue;
+        OverlapCollector cb;
+        cb.self = t.object->object.get();
+        cb.world = this;
+        ContactTest(*world_, t.object->object.get(), cb);
+        for (auto& f : cb.found) {
+            ColliderSlot* o = f.slot;
+            if (!PairAllowed(&t, o)) continue;
+            // Something has to move for a trigger to notice it.
+            const bool movable = t.owner || o->owner || o->controller;
+            if (!movable) continue;
+            out.insert(KeyOf(t.id, o->id));
+        }
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ callbacks
+
+Collision PhysicsWorld::MakeCollision(ColliderSlot& self, ColliderSlot& other, const ContactSet* set,
+                                      bool selfIsA) const {
+    Collision c;
+    c.collider = other.collider;
+    c.rigidbody = other.owner ? other.owner->rb : nullptr;
+    c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.collider->gameObject();
+    c.transform = &c.gameObject->transform();
+    c.relativeVelocity = SlotVelocity(other) - SlotVelocity(self);
+    if (set) {
+        c.contacts.reserve(set->points.size());
+        for (ContactPoint p : set->points) {
+            if (!selfIsA) p.normal = -p.normal;
+            p.thisCollider = self.collider;
+            p.otherCollider = other.collider;
+            c.contacts.push_back(p);
+        }
+    }
+    return c;
+}
+
+void PhysicsWorld::Notify(EventKind kind, bool trigger, Collider& self, Rigidbody* selfBody, Collider& other,
+                          const Collision* collision) {
+    // Physics messages reach every behaviour of the collider's object and of
+    // its body's object, enabled or not, as long as the object is active.
+    std::vector<Ref<Behaviour>> targets;
+    auto add = [&targets](GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        for (auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+    };
+    add(self.gameObject());
+    if (selfBody && &selfBody->gameObject() != &self.gameObject()) add(selfBody->gameObject());
+    Ref<Collider> otherRef(&other);
+    for (auto& r : targets) {
+        Behaviour* b = r.get();
+        if (!b || !b->gameObject().activeInHierarchy() || !otherRef) continue;
+        if (trigger) {
+            switch (kind) {
+                case EventKind::Enter:
+                    b->OnTriggerEnter(other);
+                    break;
+                case EventKind::Stay:
+                    b->OnTriggerStay(other);
+                    break;
+                case EventKind::Exit:
+                    b->OnTriggerExit(other);
+                    break;
+            }
+        } else if (collision) {
+            if (kind == EventKind::Enter) b->OnCollisionEnter(*collision);
+            if (kind == EventKind::Exit) b->OnCollisionExit(*collision);
+        }
+    }
+}
+
+void PhysicsWorld::DeliverEvents(std::map<PairKey, ContactSet>& touching, std::set<PairKey>& overlapping) {
+    struct Event {
+        EventKind kind;
+        bool trigger;
+        PairKey key;
+    };
+    std::vector<Event> exits, enters, stays;
+    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+        if (overlapping.count(it->first)) {
+            stays.push_back({EventKind::Stay, true, it->first});
+            ++it;
+        } else {
+            if (it->second.announced) exits.push_back({EventKind::Exit, true, it->first});
+            it = triggerPairs_.erase(it);
+        }
+    }
+    for (auto it = contactPairs_.begin(); it != contactPairs_.end();) {
+        if (touching.count(it->first)) {
+            ++it;
+        } else {
+            if (it->second.announced) exits.push_back({EventKind::Exit, false, it->first});
+            it = contactPairs_.erase(it);
+        }
+    }
+    for (const PairKey& k : overlapping)
+        if (triggerPairs_.emplace(k, PairRecord{}).second) enters.push_back({EventKind::Enter, true, k});
+    for (auto& [k, set] : touching)
+        if (contactPairs_.emplace(k, PairRecord{}).second) enters.push_back({EventKind::Enter, false, k});
+
+    auto slot = [this](uint64_t id) -> ColliderSlot* {
+        auto it = slots_.find(id);
+        return it == slots_.end() ? nullptr : it->second.get();
+    };
+    auto bodyOf = [](ColliderSlot* s) -> Rigidbody* { return s && s->owner ? s->owner->rb : nullptr; };
+
+    // Exits of pairs that simply drifted apart: both colliders still exist.
+    for (const Event& e : exits) {
+        ColliderSlot* a = slot(e.key.first);
+        ColliderSlot* b = slot(e.key.second);
+        if (!a || !b) continue;
+        Ref<Collider> ca(a->collider), cb(b->collider);
+        Ref<Rigidbody> ra(bodyOf(a)), rb(bodyOf(b));
+        Collision toA, toB;
+        if (!e.trigger) {
+            toA = MakeCollision(*a, *b, nullptr, true);
+            toB = MakeCollision(*b, *a, nullptr, false);
+        }
+        if (ca && cb) Notify(EventKind::Exit, e.trigger, *ca, ra.get(), *cb, &toA);
+        if (ca && cb) Notify(EventKind::Exit, e.trigger, *cb, rb.get(), *ca, &toB);
+    }
+    auto deliver = [&](const std::vector<Event>& list) {
+        for (const Event& e : list) {
+            auto& pairs = e.trigger ? triggerPairs_ : contactPairs_;
+            for (int side = 0; side < 2; ++side) {
+                // A callback may have taken either collider out in the meantime.
+                auto it = pairs.find(e.key);
+                if (it == pairs.end()) break;
+                ColliderSlot* a = slot(e.key.first);
+                ColliderSlot* b = slot(e.key.second);
+                if (!a || !b) break;
+                ColliderSlot* self = side == 0 ? a : b;
+                ColliderSlot* other = side == 0 ? b : a;
+                if (e.kind == EventKind::Enter) it->second.announced |= uint8_t(side == 0 ? 1 : 2);
+                Collision c;
+                if (!e.trigger) {
+                    auto t = touching.find(e.key);
+                    c = MakeCollision(*self, *other, t == touching.end() ? nullptr : &t->second, side == 0);
+                }
+                Notify(e.kind, e.trigger, *self->collider, bodyOf(self), *other->collider, &c);
+            }
+        }
+    };
+    deliver(enters);
+    deliver(stays);
+}
+
+// ------------------------------------------------------------------ queries
+
+bool PhysicsWorld::Accepts(const ColliderSlot* s, const QueryFilter& f) const {
+    if (!s) return false;
+    if (s->trigger && !f.hitTriggers) return false;
+    return (f.mask >> ClampLayer(s->collider->gameObject().layer)) & 1u;
+}
+
+bool PhysicsWorld::InsideShape(const ColliderSlot& s, const glm::vec3& p) const {
+    const glm::vec3 l = glm::inverse(s.frameRot) * (p - s.framePos);
+    switch (s.desc.kind) {
+        case ColliderShape::Kind::Box:
+            return std::abs(l.x) <= s.half.x && std::abs(l.y) <= s.half.y && std::abs(l.z) <= s.half.z;
+        case ColliderShape::Kind::Sphere:
+            return glm::dot(l, l) <= s.radius * s.radius;
+        case ColliderShape::Kind::Capsule: {
+            glm::vec3 c(0.f);
+            c[s.axis] = std::clamp(l[s.axis], -s.halfSegment, s.halfSegment);
+            const glm::vec3 d = l - c;
+            return glm::dot(d, d) <= s.radius * s.radius;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+glm::vec3 WorldNormal(const btCollisionObject* obj, const btVector3& n, bool inWorld) {
+    const btVector3 w = inWorld ? n : obj->getWorldTransform().getBasis() * n;
+    const btScalar len = w.length();
+    return len > btScalar(1e-6) ? ToGlm(w / len) : glm::vec3(0.f);
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld* world = nullptr;
+    QueryFilter filter;
+    glm::vec3 from{0.f}, to{0.f};
+    bool all = false;
+    std::vector<QueryHit> hits;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* s = world->SlotOf(r.m_collisionObject, idx);
+        // A ray that starts inside a collider does not report it.
+        if (!world->Accepts(s, filter) || world->InsideShape(*s, from)) return m_closestHitFraction;
+        QueryHit h;
+        h.slot = s;
+        h.fraction = float(r.m_hitFraction);
+        h.point = from + (to - from) * h.fraction;
+        h.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld);
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            hits.push_back(h);
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        hits.assign(1, h);
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld* world = nullptr;
+    const btCollisionObject* skip = nullptr;
+    std::function<bool(const ColliderSlot*)> accept;
+    bool rejectStartOverlap = false;
+    // Controller sweeps: a surface the shape is moving away from does not block.
+    bool rejectSeparating = false;
+    glm::vec3 castDir{0.f};
+    QueryHit hit;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != skip; }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* s = world->SlotOf(r.m_hitCollisionObject, idx);
+        if (!s || !accept(s)) return m_closestHitFraction;
+        if (rejectStartOverlap && r.m_hitFraction <= btScalar(1e-5)) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const glm::vec3 n = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
+        if (rejectSeparating && glm::dot(n, castDir) > -1e-3f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit.slot = s;
+        hit.fraction = float(r.m_hitFraction);
+        hit.point = ToGlm(r.m_hitPointLocal);
+        hit.normal = n;
+        return r.m_hitFraction;
+    }
+};
+
+glm::vec3 ClampRayEnd(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 d = to - from;
+    const float len = glm::length(d);
+    return len > kMaxRayLength ? from + d * (kMaxRayLength / len) : to;
+}
+
+}  // namespace
+
+bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& toIn, const QueryFilter& f,
+                              QueryHit& out) {
+    const glm::vec3 to = ClampRayEnd(from, toIn);
+    if (from == to) return false;
+    SyncForQuery();
+    RayCollector cb;
+    cb.world = this;
+    cb.filter = f;
+    cb.from = from;
+    cb.to = to;
+    world_->rayTest(ToBt(from), ToBt(to), cb);
+    if (cb.hits.empty()) return false;
+    out = cb.hits.front();
+    // Fractions are of the clamped ray; callers want them of theirs.
+    out.fraction = glm::length(out.point - from) / std::max(glm::length(toIn - from), 1e-20f);
+    return true;
+}
+
+std::vector<QueryHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec3& toIn,
+                                           const QueryFilter& f) {
+    const glm::vec3 to = ClampRayEnd(from, toIn);
+    if (from == to) return {};
+    SyncForQuery();
+    RayCollector cb;
+    cb.world = this;
+    cb.filter = f;
+    cb.from = from;
+    cb.to = to;
+    cb.all = true;
+    world_->rayTest(ToBt(from), ToBt(to), cb);
+    const float full = std::max(glm::length(toIn - from), 1e-20f);
+    for (QueryHit& h : cb.hits) h.fraction = glm::length(h.point - from) / full;
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const QueryHit& a, const QueryHit& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.slot->id < b.slot->id;
+    });
+    return cb.hits;
+}
+
+bool PhysicsWorld::SphereSweep(const glm::vec3& from, const glm::vec3& toIn, float radius,
+                               const QueryFilter& f, QueryHit& out) {
+    const glm::vec3 to = ClampRayEnd(from, toIn);
+    if (from == to || radius <= 0.f) return false;
+    SyncForQuery();
+    btSphereShape sphere(radius);
+    SweepCollector cb;
+    cb.world = this;
+    cb.accept = [this, &f](const ColliderSlot* s) { return Accepts(s, f); };
+    cb.rejectStartOverlap = true;
+    const btQuaternion id(0, 0, 0, 1);
+    world_->convexSweepTest(&sphere, btTransform(id, ToBt(from)), btTransform(id, ToBt(to)), cb);
+    if (!cb.hit.slot) return false;
+    out = cb.hit;
+    out.fraction = cb.hit.fraction * glm::length(to - from) / std::max(glm::length(toIn - from), 1e-20f);
+    return true;
+}
+
+std::vector<ColliderSlot*> PhysicsWorld::Overlap(btConvexShape& shape, const glm::vec3& pos,
+                                                 const QueryFilter& f, const glm::quat& rot) {
+    SyncForQuery();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(ToBt(pos, rot));
+    OverlapCollector cb;
+    cb.self = &probe;
+    cb.world = this;
+    ContactTest(*world_, &probe, cb);
+    std::vector<ColliderSlot*> out;
+    for (auto& found : cb.found)
+        if (Accepts(found.slot, f)) out.push_back(found.slot);
+    std::sort(out.begin(), out.end(),
+              [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// ------------------------------------------------------------------ controller
+
+bool PhysicsWorld::BlocksController(const ColliderSlot& self, const ColliderSlot* other) const {
+    if (!other || other == &self || other->trigger) return false;
+    if (!PairAllowed(&self, other)) return false;
+    // What the character carries (held items, weapons) never blocks it.
+    return !IsDescendantOf(other->collider->transform(), self.collider->transform());
+}
+
+void PhysicsWorld::PlaceController(ColliderSlot& s, const glm::vec3& center) {
+    if (!s.object || !s.object->object) return;
+    s.object->object->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), ToBt(center)));
+    world_->updateSingleAabb(s.object->object.get());
+    s.framePos = center;
+}
+
+float PhysicsWorld::SweepController(ColliderSlot& s, const glm::vec3& from, const glm::vec3& dir, float dist,
+                                    float skin, SweepHit& hit) {
+    hit = SweepHit{};
+    if (dist <= 0.f) return 0.f;
+    const float len = dist + skin;
+    SweepCollector cb;
+    cb.world = this;
+    cb.skip = s.object ? s.object->object.get() : nullptr;
+    cb.accept = [this, &s](const ColliderSlot* o) { return BlocksController(s, o); };
+    cb.rejectSeparating = true;
+    cb.castDir = dir;
+    const btQuaternion id(0, 0, 0, 1);
+    world_->convexSweepTest(static_cast<btConvexShape*>(s.shape.get()), btTransform(id, ToBt(from)),
+                            btTransform(id, ToBt(from + dir * len)), cb);
+    if (!cb.hit.slot) return dist;
+    hit.hit = true;
+    hit.distance = cb.hit.fraction * len;
+    hit.normal = cb.hit.normal;
+    // Closer than the skin: back off to it, so the gap is kept.
+    return std::clamp(hit.distance - skin, -skin, dist);
+}
+
+glm::vec3 PhysicsWorld::Depenetrate(ColliderSlot& s, glm::vec3 pos) {
+    for (int i = 0; i < 4; ++i) {
+        PlaceController(s, pos);
+        OverlapCollector cb;
+        cb.self = s.object->object.get();
+        cb.world = this;
+        ContactTest(*world_, s.object->object.get(), cb);
+        const OverlapCollector::Found* deepest = nullptr;
+        for (auto& f : cb.found)
+            if (BlocksController(s, f.slot) && f.depth < -1e-4f && (!deepest || f.depth < deepest->depth))
+                deepest = &f;
+        if (!deepest) break;
+        pos += deepest->normal * (-deepest->depth + 1e-4f);
+    }
+    return pos;
+}
+
+glm::vec3 PhysicsWorld::SlideController(ColliderSlot& s, glm::vec3 pos, glm::vec3 move, float slopeCos,
+                                        float skin, bool horizontal, CollisionFlags& flags) {
+    const glm::vec3 original = move;
+    glm::vec3 remaining = move;
+    glm::vec3 lastNormal(0.f);
+    bool havePlane = false;
+    for (int i = 0; i < 4; ++i) {
+        const float dist = glm::length(remaining);
+        if (dist < 1e-6f) break;
+        const glm::vec3 dir = remaining / dist;
+        SweepHit h;
+        const float moved = SweepController(s, pos, dir, dist, skin, h);
+        pos += dir * moved;
+        if (!h.hit) break;
+        glm::vec3 n = h.normal;
+        if (n.y >= slopeCos - 1e-4f) {
+            flags |= CollisionFlags::Below;
+        } else if (n.y <= -0.5f) {
+            flags |= CollisionFlags::Above;
+        } else {
+            flags |= CollisionFlags::Sides;
+            // Too steep to walk: treat it as an upright wall so sliding never climbs it.
+            if (horizontal) {
+                n.y = 0.f;
+                const float l = glm::length(n);
+                if (l < 1e-4f) break;
+                n /= l;
+            }
+        }
+        remaining = dir * (dist - std::max(moved, 0.f));
+        remaining -= glm::dot(remaining, n) * n;
+        if (havePlane) {
+            // Into a corner: follow the crease between the two surfaces.
+            glm::vec3 crease = glm::cross(lastNormal, n);
+            const float cl = glm::length(crease);
+            if (cl > 1e-4f && glm::dot(remaining, lastNormal) < 0.f) {
+                crease /= cl;
+                remaining = crease * glm::dot(remaining, crease);
+            }
+        }
+        lastNormal = n;
+        havePlane = true;
+        if (glm::dot(remaining, original) <= 0.f) break;
+    }
+    return pos;
+}
+
+CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::vec3& motion,
+                                            CollisionFlags previous, glm::vec3& velocity) {
+    velocity = glm::vec3(0.f);
+    ColliderSlot* s = cc.slot_;
+    if (!s) return CollisionFlags::None;
+    SyncForQuery();
+    if (!s->object || !s->object->object) return CollisionFlags::None;
+    Transform& t = cc.transform();
+    const glm::vec3 offset = cc.center * s->scale;
+    const glm::vec3 start = t.position() + offset;
+    const float skin = std::max(cc.skinWidth, 0.001f);
+    const float slopeCos = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.f, 90.f)));
+    const glm::vec3 up(0.f, 1.f, 0.f);
+    CollisionFlags flags = CollisionFlags::None;
+
+    glm::vec3 pos = Depenetrate(*s, start);
+    const glm::vec3 horizontal(motion.x, 0.f, motion.z);
+    const float vertical = motion.y;
+
+    // Up: the jump part of the motion, plus room to step over low obstacles.
+    float stepUp = 0.f;
+    if (HasFlag(previous, CollisionFlags::Below) && glm::length(horizontal) > 1e-6f)
+        stepUp = std::clamp(cc.stepOffset, 0.f, 2.f * (s->halfSegment + s->radius));
+    float climbed = 0.f;
+    const float upAmount = stepUp + std::max(vertical, 0.f);
+    if (upAmount > 0.f) {
+        SweepHit h;
+        const float moved = SweepController(*s, pos, up, upAmount, skin, h);
+        pos += up * moved;
+        if (h.hit && vertical > 0.f) flags |= CollisionFlags::Above;
+        climbed = std::min(stepUp, moved);
+    }
+
+    pos = SlideController(*s, pos, horizontal, slopeCos, skin, true, flags);
+
+    // Down: undo the step-up, then the falling part.
+    const float downAmount = climbed + std::max(-vertical, 0.f);
+    if (downAmount > 0.f) {
+        SweepHit h;
+        const float moved = SweepController(*s, pos, -up, downAmount, skin, h);
+        pos -= up * moved;
+        if (h.hit) {
+            // Coming down after a step-up onto an edge counts as standing on it:
+            // the edge's slanted normal says nothing about the top we step onto.
+            const bool onStepEdge = climbed > 0.f && h.normal.y > 0.05f;
+            if (h.normal.y >= slopeCos - 1e-4f || onStepEdge) {
+                flags |= CollisionFlags::Below;
+            } else {
+                flags |= CollisionFlags::Sides;
+                const float rest = downAmount - moved;
+                if (rest > 1e-5f) pos = SlideController(*s, pos, -up * rest, slopeCos, skin, false, flags);
+            }
+        }
+    }
+
+    t.SetPosition(pos - offset);
+    PlaceController(*s, pos);
+    s->worldMatrix = t.localToWorldMatrix();
+    s->object->anchorWorld = s->worldMatrix;
+    const float dt = Runtime::HasCurrent() ? Time::deltaTime() : 0.f;
+    velocity = dt > 0.f ? (pos - start) / dt : glm::vec3(0.f);
+    return flags;
+}
+
+// ------------------------------------------------------------------ settings
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    gravity_ = g;
+    world_->setGravity(ToBt(g));
+    for (auto& [order, b] : bodies_) ApplySettings(*b);
+}
+
+void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layer numbers must be between 0 and 31 (got {} and {}).", a, b);
+        return;
+    }
+    if (ignore) {
+        layerIgnore_[a] |= 1u << b;
+        layerIgnore_[b] |= 1u << a;
+    } else {
+        layerIgnore_[a] &= ~(1u << b);
+        layerIgnore_[b] &= ~(1u << a);
+    }
+    for (auto& o : objects_) CleanPairs(o.get());
+}
+
+bool PhysicsWorld::LayersIgnored(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layerIgnore_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::IgnorePair(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    const PairKey k = KeyOf(a.colliderId(), b.colliderId());
+    if (ignore)
+        ignoredPairs_.insert(k);
+    else
+        ignoredPairs_.erase(k);
+    // Contacts already cached between the two are dropped so the change holds at once.
+    if (a.slot_) CleanPairs(a.slot_->object);
+    if (b.slot_) CleanPairs(b.slot_->object);
+}
+
+bool PhysicsWorld::PairIgnored(const Collider& a, const Collider& b) const {
+    return ignoredPairs_.count(KeyOf(a.colliderId(), b.colliderId())) != 0;
+}
+
+void PhysicsWorld::DropIgnores(uint64_t id) {
+    std::erase_if(ignoredPairs_, [id](const PairKey& k) { return k.first == id || k.second == id; });
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,226 @@
+#pragma once
+// Private to engine/physics: the Bullet side of the physics world. Nothing
+// outside this folder includes it, so Bullet stays out of the public headers.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+
+namespace engine::detail {
+
+class PhysicsWorld;
+struct PhysObject;
+
+// One live Rigidbody.
+struct BodySlot {
+    PhysicsWorld* world = nullptr;
+    Rigidbody* rb = nullptr;
+    uint64_t order = 0;
+    PhysObject* object = nullptr;
+    // What the Bullet body was last set up with.
+    bool applied = false;
+    float mass = 0.f, drag = 0.f, angularDrag = 0.f;
+    bool kinematic = false, useGravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    glm::vec3 gravity{0.f};
+    std::optional<glm::vec3> movePosition;
+    std::optional<glm::quat> moveRotation;
+    glm::vec3 preStepVelocity{0.f};
+    bool dynamic() const { return !kinematic; }
+};
+
+// One live collider (or character controller).
+struct ColliderSlot {
+    PhysicsWorld* world = nullptr;
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;
+    uint64_t id = 0;
+    PhysObject* object = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // What the placement was built from.
+    bool placed = false;
+    ColliderShape desc;
+    glm::vec3 scale{0.f};
+    bool trigger = false;
+    int layer = 0;
+    BodySlot* owner = nullptr;
+    // Scaled dimensions, for inside tests.
+    glm::vec3 half{0.f};
+    float radius = 0.f, halfSegment = 0.f, volume = 0.f;
+    int axis = 1;
+    // Pose at the last sync.
+    glm::mat4 worldMatrix{0.f};
+    glm::vec3 framePos{0.f};
+    glm::quat frameRot{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 relPos{0.f};  // relative to its body's anchor (compound children)
+    glm::quat relRot{1.f, 0.f, 0.f, 0.f};
+};
+
+enum class ObjectKind : uint8_t { Static, Trigger, Controller, Body };
+
+// One Bullet collision object: a body with its solid colliders, or a single
+// static, trigger or controller collider.
+struct PhysObject {
+    ObjectKind kind = ObjectKind::Static;
+    BodySlot* body = nullptr;
+    std::vector<ColliderSlot*> children;  // compound child order
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
+    glm::vec3 com{0.f};  // centre of mass in the anchor's frame
+    glm::mat4 anchorWorld{0.f};
+    bool dirty = true;
+    btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
+};
+
+struct QueryFilter {
+    uint32_t mask = ~0u;
+    bool hitTriggers = false;
+};
+
+struct QueryHit {
+    ColliderSlot* slot = nullptr;
+    float fraction = 1.f;
+    glm::vec3 point{0.f};
+    glm::vec3 normal{0.f};
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // ---- membership (called by the components) ----
+    void Register(Collider& c);
+    void Unregister(Collider& c);  // delivers exits at once
+    void Forget(Collider& c);      // destructor path: no callbacks
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+
+    // ---- keeping Bullet in step with the transforms ----
+    void SyncStructure();
+    void SyncPoses();
+    void SyncForQuery();
+    void Step(float dt);
+
+    // ---- bodies ----
+    // The Bullet body of a live Rigidbody with its settings applied, or null.
+    btRigidBody* Prepare(Rigidbody& rb);
+    glm::vec3 BodyCenterOffset(const Rigidbody& rb) const;
+
+    // ---- queries ----
+    bool RayClosest(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f, QueryHit& out);
+    std::vector<QueryHit> RayAll(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f);
+    bool SphereSweep(const glm::vec3& from, const glm::vec3& to, float radius, const QueryFilter& f,
+                     QueryHit& out);
+    std::vector<ColliderSlot*> Overlap(btConvexShape& shape, const glm::vec3& pos, const QueryFilter& f,
+                                       const glm::quat& rot = glm::quat(1.f, 0.f, 0.f, 0.f));
+
+    // ---- controller ----
+    CollisionFlags MoveController(CharacterController& cc, const glm::vec3& motion, CollisionFlags previous,
+                                  glm::vec3& velocity);
+
+    // ---- settings ----
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g);
+    void IgnoreLayers(int a, int b, bool ignore);
+    bool LayersIgnored(int a, int b) const;
+    void IgnorePair(Collider& a, Collider& b, bool ignore);
+    bool PairIgnored(const Collider& a, const Collider& b) const;
+    void DropIgnores(uint64_t colliderId);
+
+    // ---- filtering (also used from Bullet callbacks) ----
+    bool PairAllowed(const ColliderSlot* a, const ColliderSlot* b) const;
+    bool ObjectsInteract(const btCollisionObject* a, const btCollisionObject* b) const;
+    ColliderSlot* SlotOf(const btCollisionObject* obj, int childIndex) const;
+    bool Accepts(const ColliderSlot* s, const QueryFilter& f) const;
+
+private:
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct PairRecord {
+        uint8_t announced = 0;  // bit 1: lower id side told of the enter, bit 2: the other
+    };
+    struct ContactSet {
+        ColliderSlot* a = nullptr;  // lower id
+        ColliderSlot* b = nullptr;
+        std::vector<ContactPoint> points;  // normals point from b towards a
+    };
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+
+    static PairKey KeyOf(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+    PhysObject& NewObject(ObjectKind kind);
+    void DestroyObject(PhysObject* o);
+    void Detach(ColliderSlot& s, bool rebuildNow);
+    void Place(ColliderSlot& s);
+    void Rebuild(PhysObject& o);
+    void RemoveFromWorld(PhysObject& o);
+    void ApplySettings(BodySlot& b);
+    void CleanPairs(PhysObject* o);
+    BodySlot* FindOwner(const GameObject& go) const;
+    void ComputeFrame(ColliderSlot& s, const glm::mat4& m);
+    void UpdateDims(ColliderSlot& s);
+    void WriteBack();
+    void ApplyMoves();
+
+    std::map<PairKey, ContactSet> CollectContacts();
+    std::set<PairKey> CollectTriggers();
+    void DeliverEvents(std::map<PairKey, ContactSet>& touching, std::set<PairKey>& overlapping);
+    void Notify(EventKind kind, bool trigger, Collider& self, Rigidbody* selfBody, Collider& other,
+                const Collision* collision);
+    Collision MakeCollision(ColliderSlot& self, ColliderSlot& other, const ContactSet* set,
+                            bool selfIsA) const;
+    glm::vec3 SlotVelocity(const ColliderSlot& s) const;
+
+    // controller helpers
+    struct SweepHit {
+        bool hit = false;
+        float distance = 0.f;
+        glm::vec3 normal{0.f};
+    };
+    float SweepController(ColliderSlot& s, const glm::vec3& from, const glm::vec3& dir, float dist,
+                          float skin, SweepHit& hit);
+    glm::vec3 Depenetrate(ColliderSlot& s, glm::vec3 pos);
+    glm::vec3 SlideController(ColliderSlot& s, glm::vec3 pos, glm::vec3 move, float slopeCos, float skin,
+                              bool horizontal, CollisionFlags& flags);
+    void PlaceController(ColliderSlot& s, const glm::vec3& center);
+    bool BlocksController(const ColliderSlot& self, const ColliderSlot* other) const;
+
+public:
+    bool InsideShape(const ColliderSlot& s, const glm::vec3& p) const;
+
+private:
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::map<uint64_t, std::unique_ptr<ColliderSlot>> slots_;  // by collider id
+    std::map<uint64_t, std::unique_ptr<BodySlot>> bodies_;     // by registration order
+    std::unordered_map<const GameObject*, BodySlot*> bodyByObject_;
+    std::vector<std::unique_ptr<PhysObject>> objects_;
+    std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
+    uint64_t nextBodyOrder_ = 1;
+    bool structureDirty_ = true;
+
+    std::map<PairKey, PairRecord> contactPairs_;
+    std::map<PairKey, PairRecord> triggerPairs_;
+
+    glm::vec3 gravity_{0.f, -9.81f, 0.f};
+    uint32_t layerIgnore_[32] = {};
+    std::set<PairKey> ignoredPairs_;
+};
+
+}  // namespace engine::detail
