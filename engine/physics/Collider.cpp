@@ -53,24 +53,24 @@ Bounds Collider::bounds() const {
     if (dynamic_cast<const CharacterController*>(this)) {
         const float r = d.radius * std::max(sc.x, sc.z);
         const float h = std::max(d.height * sc.y, 2.f * r);
-        return Bounds(t.position() + d.center * scale, glm::vec3(2.f * r, h, 2.f * r));
+        return Bounds::FromCenterSize(t.position() + d.center * scale, glm::vec3(2.f * r, h, 2.f * r));
     }
     const glm::vec3 center = t.TransformPoint(d.center);
     switch (d.kind) {
         case ColliderShape::Kind::Box:
-            return Bounds(center, 2.f * (absRot * (glm::abs(d.size) * sc * 0.5f)));
+            return Bounds::FromCenterSize(center, 2.f * (absRot * (glm::abs(d.size) * sc * 0.5f)));
         case ColliderShape::Kind::Sphere: {
             const float r = d.radius * std::max(sc.x, std::max(sc.y, sc.z));
-            return Bounds(center, glm::vec3(2.f * r));
+            return Bounds::FromCenterSize(center, glm::vec3(2.f * r));
         }
         case ColliderShape::Kind::Capsule: {
             const int a = std::clamp(d.direction, 0, 2);
             const float r = d.radius * std::max(sc[(a + 1) % 3], sc[(a + 2) % 3]);
             const float halfSeg = std::max(d.height * sc[a] * 0.5f - r, 0.f);
-            return Bounds(center, 2.f * (absRot[a] * halfSeg + glm::vec3(r)));
+            return Bounds::FromCenterSize(center, 2.f * (absRot[a] * halfSeg + glm::vec3(r)));
         }
     }
-    return Bounds(center, glm::vec3(0.f));
+    return Bounds::FromCenterSize(center, glm::vec3(0.f));
 }
 
 }  // namespace engine

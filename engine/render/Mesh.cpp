@@ -7,19 +7,6 @@
 
 namespace engine {
 
-void Bounds::Encapsulate(const glm::vec3& p) {
-    glm::vec3 mn = glm::min(min(), p), mx = glm::max(max(), p);
-    *this = MinMax(mn, mx);
-}
-
-Bounds Bounds::Transformed(const glm::mat4& m) const {
-    glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.f));
-    glm::mat3 a = glm::mat3(m);
-    glm::vec3 e(0.f);
-    for (int i = 0; i < 3; ++i) e += glm::abs(a[i]) * extents[i];
-    return {c, e};
-}
-
 Mesh::Mesh() : id_(NextGpuObjectId()) {}
 
 Mesh::~Mesh() {

@@ -8,29 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/Bounds.h"
 
-// Axis-aligned box given by centre and half size.
-struct Bounds {
-    glm::vec3 center{0.f};
-    glm::vec3 extents{0.f};
-    glm::vec3 min() const { return center - extents; }
-    glm::vec3 max() const { return center + extents; }
-    glm::vec3 size() const { return extents * 2.f; }
-    bool Contains(const glm::vec3& p) const {
-        return glm::all(glm::lessThanEqual(glm::abs(p - center), extents));
-    }
-    void Encapsulate(const glm::vec3& p);
-    void Encapsulate(const Bounds& b) {
-        Encapsulate(b.min());
-        Encapsulate(b.max());
-    }
-    // The box around this one after an affine transform.
-    Bounds Transformed(const glm::mat4& m) const;
-    static Bounds MinMax(const glm::vec3& mn, const glm::vec3& mx) {
-        return {(mn + mx) * 0.5f, (mx - mn) * 0.5f};
-    }
-};
+namespace engine {
 
 struct SubMesh {
     uint32_t indexStart = 0;
