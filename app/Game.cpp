@@ -10,6 +10,8 @@
 #include "app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/BuildList.h"
@@ -48,7 +50,11 @@ int RunGame(const Options& options) {
         engine::Settings::LoadFile(engine::DataDir::File("settings.json"), /*optional=*/true);
     for (const auto& [key, value] : options.sdk) engine::Settings::Set(key, value);
 
+    // Headless runs never touch a sound card; the silent device keeps time.
+    if (options.headless || scenario) engine::Audio::SetDefaultOutput(engine::AudioOutput::Silent);
+
     engine::Runtime rt;
+    engine::Input::EnsureSystem();
     engine::Prefs::Open();
     engine::SceneManager::SetBuildList(scenes::BuildList());
 

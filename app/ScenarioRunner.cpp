@@ -112,6 +112,9 @@ void ScenarioRunner::RegisterCoreCommands() {
             if (engine::SceneManager::BuildIndexOf(a[0]) < 0) return fmt::format("no scene named '{}'", a[0]);
             engine::SceneManager::LoadScene(a[0]);
         }
+        // The load happens at the end of this frame; the next one is the new
+        // scene's first (its Start and first Update).
+        StepFrame();
         StepFrame();
         return {};
     });

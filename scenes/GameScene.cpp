@@ -1,12 +1,14 @@
 #include "scenes/GameScene.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
+#include "scenes/shell/GameShell.h"
+#include "scenes/shell/TestRoom.h"
 
 namespace scenes {
 
-void BuildGameScene(engine::Scene&) {
-    // Filled in as the scene's content arrives.
-    engine::GameObject::Create("GameRoot");
+void BuildGameScene(engine::Scene& scene) {
+    BuildGameShell(scene);
+    BuildTestRoom(scene);
 }
 
 }  // namespace scenes

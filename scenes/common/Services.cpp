@@ -1,0 +1,50 @@
+#include "scenes/common/Services.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "game/ads/AdsManager.h"
+#include "game/services/ZuAnalysisManager.h"
+#include "game/state/AudioManager.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::SoundBank;
+
+void BuildPersistentServices() {
+    auto& services = GameObject::Create("Services");
+    services.AddComponent<game::AdsManager>();
+    services.AddComponent<game::ZuAnalysisManager>();
+    engine::DontDestroyOnLoad(services);
+
+    auto& audio = GameObject::Create("AudioManager");
+    auto& music = GameObject::Create("bgMusicSource", &audio.transform()).AddComponent<engine::AudioSource>();
+    music.playOnAwake = false;
+    music.loop = true;
+    auto& sfx = GameObject::Create("sfxSource", &audio.transform()).AddComponent<engine::AudioSource>();
+    sfx.playOnAwake = false;
+    auto& am = audio.AddComponent<game::AudioManager>();
+    am.bgMusicSource = &music;
+    am.sfxSource = &sfx;
+    am.mainMenuMusicClip = SoundBank::Get("music_menu");
+    am.gameplayMusicClip = SoundBank::Get("music_game");
+    // Indices the game's code relies on: 0 click, 1 level complete, 5 cage
+    // door, 6 pick, 7 drop; the rest are for buttons that pick their own.
+    am.soundEffectClips = {SoundBank::Get("click"), SoundBank::Get("success"), SoundBank::Get("fail"),
+                           SoundBank::Get("coin"),  SoundBank::Get("hit"),     SoundBank::Get("whoosh"),
+                           SoundBank::Get("pick"),  SoundBank::Get("drop"),    SoundBank::Get("pop"),
+                           SoundBank::Get("splash"), SoundBank::Get("shutter"), SoundBank::Get("alarm")};
+}
+
+void BuildBackdropCamera(float r, float g, float b) {
+    auto& go = GameObject::Create("BackdropCamera");
+    go.tag = "MainCamera";
+    auto& cam = go.AddComponent<engine::Camera>();
+    cam.clearWithSky = false;
+    cam.backgroundColor = {r, g, b, 1.f};
+}
+
+}  // namespace scenes

@@ -1,0 +1,156 @@
+#include "scenes/shell/GameShell.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "game/ads/MG_AdController.h"
+#include "game/state/MG_GameHandler.h"
+#include "game/state/MG_UIManager.h"
+#include "game/state/SettingsManager.h"
+#include "game/state/SkyboxChanger.h"
+#include "scenes/common/UiKit.h"
+
+namespace scenes {
+
+using namespace scenes::ui;
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+
+namespace {
+
+// A centred modal panel with a title; returns the panel object.
+GameObject& Modal(engine::Transform& root, const std::string& name, const std::string& title,
+                  glm::vec2 size = {1100, 700}) {
+    auto& shade = FullScreenPanel(root, name, {0, 0, 0, 0.55f}).gameObject();
+    auto& box = Panel(shade.transform(), name + "Box", {0.5f, 0.5f}, {0, 0}, size);
+    Label(box.transform(), name + "Title", title, 72, {0.5f, 1.f}, {0, -80}, {size.x - 80, 110},
+          TextAnchor::MiddleCenter, palette::kText, true);
+    return shade;
+}
+
+engine::Transform& BoxOf(GameObject& modal) { return *modal.transform().GetChild(0); }
+
+}  // namespace
+
+void BuildGameShell(engine::Scene& scene) {
+    auto& renderSettings = engine::RenderSettings::Of(scene);
+    auto day = engine::Material::CreateSky("DaySky", {0.23f, 0.47f, 0.85f, 1.f}, {0.75f, 0.86f, 0.96f, 1.f},
+                                           {0.45f, 0.47f, 0.5f, 1.f}, false);
+    auto night = engine::Material::CreateSky("NightSky", {0.02f, 0.03f, 0.1f, 1.f}, {0.1f, 0.12f, 0.25f, 1.f},
+                                             {0.05f, 0.05f, 0.07f, 1.f}, true);
+    renderSettings.skybox = day;
+    auto& sky = GameObject::Create("SkyboxChanger").AddComponent<game::SkyboxChanger>();
+    sky.daySkybox = day;
+    sky.nightSkybox = night;
+
+    GameObject::Create("MG_AdController").AddComponent<game::MG_AdController>();
+
+    auto& canvas = MakeCanvas("ShellCanvas", 10);
+    auto& root = canvas.transform();
+
+    // HUD along the top edge.
+    auto& moneyBox = Panel(root, "moneyBox", {0.f, 1.f}, {170, -60}, {300, 90}, palette::kPanel);
+    auto& moneyText = Label(moneyBox.transform(), "moneyText", "$500", 48, {0.5f, 0.5f}, {0, 0}, {280, 80},
+                            TextAnchor::MiddleCenter, {1.f, 0.86f, 0.25f, 1.f}, true);
+    auto& taskBox = Panel(root, "taskBox", {0.5f, 1.f}, {0, -60}, {1000, 90}, palette::kPanel);
+    auto& taskText = Label(taskBox.transform(), "taskText", "", 38, {0.5f, 0.5f}, {0, 0}, {960, 80});
+    auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-220, 200}, {400, 160}, palette::kPanelLight);
+    auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "", 30, {0.5f, 0.5f}, {0, 0}, {370, 140});
+    auto& pauseBtn = MakeButton(root, "pauseBtn", "II", {1.f, 1.f}, {-80, -70}, {110, 110}, palette::kPanel, 52);
+    auto& toolBtn = MakeButton(root, "toolBtn", "TOOLS", {1.f, 1.f}, {-230, -70}, {170, 110}, palette::kPanel, 32);
+    auto& alert = Panel(root, "alertText", {0.5f, 0.72f}, {0, 0}, {1100, 110}, {0.85f, 0.2f, 0.2f, 0.92f});
+    Label(alert.transform(), "alertMessage", "", 40, {0.5f, 0.5f}, {0, 0}, {1060, 100});
+    alert.gameObject().SetActive(false);
+
+    // Panel 0: pause, with resume, retry, home and the volume sliders.
+    auto& pause = Modal(root, "pausePanel", "PAUSED", {1100, 780});
+    auto& pb = BoxOf(pause);
+    auto& resume = MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.73f}, {0, 0}, {460, 110}, palette::kButtonGreen);
+    auto& retry = MakeButton(pb, "retryButton", "RETRY", {0.3f, 0.55f}, {0, 0}, {380, 100}, palette::kButton);
+    auto& home = MakeButton(pb, "homeButton", "HOME", {0.7f, 0.55f}, {0, 0}, {380, 100}, palette::kButtonBlue);
+    Label(pb, "musicLabel", "Music", 40, {0.2f, 0.34f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
+    Label(pb, "soundLabel", "Sound", 40, {0.2f, 0.18f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
+    auto& musicSlider = MakeSlider(pb, "musicSlider", {0.6f, 0.34f}, {0, 0}, {560, 36});
+    auto& soundSlider = MakeSlider(pb, "soundSlider", {0.6f, 0.18f}, {0, 0}, {560, 36});
+    auto& volumes = pause.AddComponent<game::SettingsManager>();
+    volumes.musicSlider = &musicSlider;
+    volumes.soundSlider = &soundSlider;
+
+    // Panel 1: level complete.
+    auto& complete = Modal(root, "levelCompletePanel", "LEVEL COMPLETE!");
+    auto& cb = BoxOf(complete);
+    Label(cb, "levelCompleteText", "Great flying, monkey!", 48, {0.5f, 0.6f}, {0, 0}, {900, 90});
+    auto& next = MakeButton(cb, "nextButton", "NEXT", {0.5f, 0.3f}, {0, 0}, {420, 120}, palette::kButtonGreen);
+
+    // Panel 2: day ended.
+    auto& dayEnded = Modal(root, "dayEndedPanel", "DAY ENDED");
+    auto& db = BoxOf(dayEnded);
+    Label(db, "dayEndedText", "The airliner is parked for the night.", 44, {0.5f, 0.6f}, {0, 0}, {950, 90});
+    auto& cont = MakeButton(db, "continueButton", "CONTINUE", {0.5f, 0.3f}, {0, 0}, {460, 120}, palette::kButton);
+
+    // Panel 3: the welcome shown once on a fresh install.
+    auto& welcome = Modal(root, "welcomePanel", "WELCOME ABOARD!");
+    auto& wb = BoxOf(welcome);
+    Label(wb, "welcomeText",
+          "You are the monkey on this airliner.\nHelp with the flight's jobs, or just have fun.", 42,
+          {0.5f, 0.58f}, {0, 0}, {1000, 200});
+    auto& letsGo = MakeButton(wb, "letsGoButton", "LET'S GO", {0.5f, 0.22f}, {0, 0}, {460, 120},
+                              palette::kButtonGreen);
+
+    // Panels 4 and 5: the tool host bar and the tool panel it toggles.
+    auto& toolHost = Element(root, "toolHost", {1.f, 1.f}, {-230, -150}, {10, 10});
+    auto& toolPanel = Panel(root, "toolPanel", {1.f, 0.6f}, {-230, 0}, {300, 420}, palette::kPanelLight);
+    Label(toolPanel.transform(), "toolPanelTitle", "TOOLS", 40, {0.5f, 1.f}, {0, -50}, {280, 70},
+          TextAnchor::MiddleCenter, palette::kText, true);
+
+    // The handler and the manager; the manager first, so its start-up hide
+    // does not click before the handler is there.
+    auto& uiGo = GameObject::Create("MG_UIManager");
+    auto& ui = uiGo.AddComponent<game::MG_UIManager>();
+    ui.panels = {Ref<GameObject>(pause), Ref<GameObject>(complete), Ref<GameObject>(dayEnded),
+                 Ref<GameObject>(welcome), Ref<GameObject>(toolHost), Ref<GameObject>(toolPanel.gameObject())};
+    for (size_t i = 0; i < ui.panels.size(); ++i) ui.panels[i]->name = "panels" + std::to_string(i);
+    ui.taskText = &taskText;
+    ui.taskTextString = {"Clear the passengers at the security check.", "Stow every bag in its bin.",
+                         "Close the overhead bins and the cabin door.", "Serve the passengers.",
+                         "Calm the angry passenger.", "Get the cabin ready for turbulence.",
+                         "Find the lost suitcase."};
+    ui.elsataskTextString = {"Hi! I'm your guide.", "Tap the cage to free the parrot.", "Find me a banana!",
+                             "Take a photo of the plane.", "Hit three passengers with bananas."};
+    ui.elsaSideText = &elsaText;
+    ui.alertText = &alert.gameObject();
+    ui.resumeBtn = &resume.gameObject();
+
+    auto& handlerGo = GameObject::Create("MG_GameHandler");
+    auto& handler = handlerGo.AddComponent<game::MG_GameHandler>();
+    handler.moneyText = &moneyText;
+
+    Ref<game::MG_UIManager> uiRef(ui);
+    Ref<game::MG_GameHandler> handlerRef(handler);
+    auto click = [uiRef](int type) {
+        return [uiRef, type] {
+            if (uiRef) uiRef->ButtonClick(type);
+        };
+    };
+    pauseBtn.onClick.AddListener(click(0));
+    resume.onClick.AddListener(click(1));
+    retry.onClick.AddListener(click(2));
+    home.onClick.AddListener(click(3));
+    toolBtn.onClick.AddListener([uiRef] {
+        if (uiRef) uiRef->ToolBtnClick();
+    });
+    next.onClick.AddListener([uiRef, handlerRef] {
+        if (handlerRef) handlerRef->OnNextButtonPressed();
+        if (uiRef) uiRef->HideAllPanels();
+        engine::SceneManager::LoadScene(2);
+    });
+    cont.onClick.AddListener([uiRef] {
+        if (uiRef) uiRef->ClearPrefsAndReloadScene();
+    });
+    letsGo.onClick.AddListener([uiRef] {
+        if (uiRef) uiRef->HideAllPanels();
+    });
+}
+
+}  // namespace scenes
