@@ -15,6 +15,14 @@ void PlayerHandController::OnDisable() {
     pick = false;
 }
 
+void PlayerHandController::FixedUpdate() {
+    if (!moveJoystick || !moveJoystick->isActiveAndEnabled()) return;
+    if (moveJoystick->opacity > engine::MoveJoystick::kInUseOpacity)
+        PlayWalk();
+    else
+        PlayIdle();
+}
+
 void PlayerHandController::Swap(const std::shared_ptr<engine::AnimatorController>& controller) {
     if (!animator || !controller) return;
     // Assigning restarts the controller's entry state; asking for the

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
+#include "engine/input/MoveJoystick.h"
 
 namespace game {
 
@@ -20,10 +21,14 @@ public:
     std::shared_ptr<engine::AnimatorController> walkController;
     std::shared_ptr<engine::AnimatorController> pickController;
     bool pick = false;  // a pick animation is playing
+    // The movement stick of the first-person controls: while it shows as in
+    // use the hands walk, otherwise they idle (asked at every physics step).
+    engine::Ref<engine::MoveJoystick> moveJoystick;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
 
     void PlayIdle();
     void PlayWalk();

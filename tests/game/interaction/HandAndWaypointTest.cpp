@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/input/MoveJoystick.h"
 #include "game/interaction/PlayerHandController.h"
 #include "game/interaction/WaypointFollower.h"
 #include "support/GameFixture.h"
@@ -63,6 +64,23 @@ TEST_F(HandTest, WalkCutsAPickShort) {
     hand->PlayWalk();
     EXPECT_TRUE(Playing(hand->walkController));
     RunFor(0.6f);
+    EXPECT_TRUE(Playing(hand->idleController));
+}
+
+TEST_F(HandTest, HandsWalkWhileTheJoystickShowsInUse) {
+    auto& stick = GameObject::Create("Joystick").AddComponent<engine::MoveJoystick>();
+    stick.readKeyboard = stick.readGamepad = false;
+    hand->moveJoystick = &stick;
+    RunFor(0.2f);
+    EXPECT_TRUE(Playing(hand->idleController));
+
+    stick.SetScriptedAxis({0.f, 1.f}, 0.5f);
+    RunFor(0.2f);
+    EXPECT_GT(stick.opacity, engine::MoveJoystick::kInUseOpacity);
+    EXPECT_TRUE(Playing(hand->walkController));
+    // Released, the stick fades below the in-use opacity and the hands idle.
+    RunFor(0.6f);
+    EXPECT_LE(stick.opacity, engine::MoveJoystick::kInUseOpacity);
     EXPECT_TRUE(Playing(hand->idleController));
 }
 
