@@ -26,14 +26,17 @@ void BuildMainMenuScene(engine::Scene&) {
     auto& main = Fill(root, "mainPanel");
     Label(main.transform(), "menuTitle", "SKY MONKEY", 120, {0.5f, 0.78f}, {0, 0}, {1600, 160},
           engine::TextAnchor::MiddleCenter, {1, 1, 1, 1}, true);
+    Label(main.transform(), "menuSubtitle", "Security check, boarding, and a cabin full of pranks", 44,
+          {0.5f, 0.66f}, {0, 0}, {1600, 80}, engine::TextAnchor::MiddleCenter, {1.f, 0.93f, 0.6f, 1.f});
     auto& play = MakeButton(main.transform(), "playBtn", "PLAY", {0.5f, 0.45f}, {0, 0}, {520, 150},
                             palette::kButtonGreen, 64);
     auto& settingsBtn = MakeButton(main.transform(), "settingsBtn", "SETTINGS", {0.5f, 0.26f}, {0, 0},
                                    {420, 110}, palette::kButtonBlue, 44);
 
     // Settings panel: sound and music switches that apply on save.
-    auto& settings = Panel(root, "settingsPanel", {0.5f, 0.5f}, {0, 0}, {1000, 640}).gameObject();
-    auto& st = settings.transform();
+    auto& settings = FullScreenPanel(root, "settingsPanel", {0, 0, 0, 0.6f}).gameObject();
+    auto& st = Panel(settings.transform(), "settingsBox", {0.5f, 0.5f}, {0, 0}, {1000, 640},
+                     {0.07f, 0.11f, 0.2f, 1.f}).transform();
     Label(st, "settingsTitle", "SETTINGS", 64, {0.5f, 1.f}, {0, -70}, {900, 100}, engine::TextAnchor::MiddleCenter,
           palette::kText, true);
     Label(st, "soundLabel", "Sound", 48, {0.3f, 0.62f}, {0, 0}, {300, 80}, engine::TextAnchor::MiddleLeft);

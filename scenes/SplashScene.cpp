@@ -18,7 +18,7 @@ void BuildSplashScene(engine::Scene&) {
     FullScreenPanel(root, "splashBackground", {0.36f, 0.62f, 0.92f, 1.f});
     Panel(root, "cloud0", {0.2f, 0.75f}, {0, 0}, {420, 120}, {1, 1, 1, 0.85f});
     Panel(root, "cloud1", {0.78f, 0.82f}, {0, 0}, {360, 100}, {1, 1, 1, 0.8f});
-    Panel(root, "cloud2", {0.62f, 0.3f}, {0, 0}, {300, 90}, {1, 1, 1, 0.7f});
+    Panel(root, "cloud2", {0.8f, 0.36f}, {0, 0}, {300, 90}, {1, 1, 1, 0.7f});
     Label(root, "titleText", "SKY MONKEY", 150, {0.5f, 0.6f}, {0, 0}, {1600, 200},
           engine::TextAnchor::MiddleCenter, {1, 1, 1, 1}, true);
     Label(root, "subtitleText", "A monkey aboard an airliner", 48, {0.5f, 0.47f}, {0, 0}, {1400, 80},

@@ -23,7 +23,7 @@ namespace {
 GameObject& Modal(engine::Transform& root, const std::string& name, const std::string& title,
                   glm::vec2 size = {1100, 700}) {
     auto& shade = FullScreenPanel(root, name, {0, 0, 0, 0.55f}).gameObject();
-    auto& box = Panel(shade.transform(), name + "Box", {0.5f, 0.5f}, {0, 0}, size);
+    auto& box = Panel(shade.transform(), name + "Box", {0.5f, 0.5f}, {0, 0}, size, {0.07f, 0.11f, 0.2f, 1.f});
     Label(box.transform(), name + "Title", title, 72, {0.5f, 1.f}, {0, -80}, {size.x - 80, 110},
           TextAnchor::MiddleCenter, palette::kText, true);
     return shade;
@@ -56,7 +56,7 @@ void BuildGameShell(engine::Scene& scene) {
     auto& taskBox = Panel(root, "taskBox", {0.5f, 1.f}, {0, -60}, {1000, 90}, palette::kPanel);
     auto& taskText = Label(taskBox.transform(), "taskText", "", 38, {0.5f, 0.5f}, {0, 0}, {960, 80});
     auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-220, 200}, {400, 160}, palette::kPanelLight);
-    auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "", 30, {0.5f, 0.5f}, {0, 0}, {370, 140});
+    auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 30, {0.5f, 0.5f}, {0, 0}, {370, 140});
     auto& pauseBtn = MakeButton(root, "pauseBtn", "II", {1.f, 1.f}, {-80, -70}, {110, 110}, palette::kPanel, 52);
     auto& toolBtn = MakeButton(root, "toolBtn", "TOOLS", {1.f, 1.f}, {-230, -70}, {170, 110}, palette::kPanel, 32);
     auto& alert = Panel(root, "alertText", {0.5f, 0.72f}, {0, 0}, {1100, 110}, {0.85f, 0.2f, 0.2f, 0.92f});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "game/state/AudioManager.h"
 #include "game/state/PreferenceManager.h"
@@ -13,6 +14,7 @@ namespace {
 
 class AudioManagerTest : public testsupport::GameFixture {
 protected:
+    void SetUp() override { Audio::SetDefaultOutput(AudioOutput::Silent); }
     // The manager as a scene sets it up: two sources, the two music clips and effects.
     AudioManager& MakeManager(const std::string& name = "AudioManager") {
         auto& go = GameObject::Create(name);
