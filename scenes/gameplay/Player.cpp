@@ -41,7 +41,7 @@ std::shared_ptr<engine::AnimatorController> HandController(const std::string& na
 GameObject& BuildHand(engine::Transform& camera, engine::MoveJoystick& stick) {
     auto& hand = GameObject::Create("Hand", &camera);
     hand.layer = engine::LayerMask::NameToLayer("Player");
-    hand.transform().localPosition = {0.34f, -0.36f, -0.55f};
+    hand.transform().localPosition = {0.28f, -0.3f, -0.55f};
     auto& model = GameObject::Create("HandModel", &hand.transform());
     model.layer = hand.layer;
     model.transform().SetLocalEulerAngles({-12.f, 18.f, 0.f});

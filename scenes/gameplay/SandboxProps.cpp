@@ -35,14 +35,17 @@ constexpr float kMatTop = 0.06f;
 const glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.f};
 const glm::vec4 kMetal{0.55f, 0.58f, 0.62f, 1.f};
 
-// Everything a player can pick up: on the "Pickable" layer, a body, an outline.
+// Everything a player can pick up: on the "Pickable" layer, a body, an
+// outline, and carried at its own size (the shapes are scaled unit meshes).
 game::PickableObject& MakePickable(GameObject& go, float mass) {
     go.layer = engine::LayerMask::NameToLayer("Pickable");
     go.AddComponent<engine::Rigidbody>().mass = mass;
     auto& outline = go.AddComponent<engine::Outline>();
     outline.outlineColor = {0.2f, 1.f, 0.3f, 1.f};
     outline.SetEnabled(false);
-    return go.AddComponent<game::PickableObject>();
+    auto& pickable = go.AddComponent<game::PickableObject>();
+    pickable.scaleValue = go.transform().localScale;
+    return pickable;
 }
 
 // A standing sign with a world-space button the player taps from close by.
@@ -66,6 +69,9 @@ game::TapToUIInteract& MakeKiosk(Transform* parent, const std::string& name, con
     auto& button = ui::Panel(canvasGo.transform(), name, {0.5f, 0.5f}, {0, 0}, {96, 44}, color);
     ui::Label(button.transform(), name + "Label", label, 14, {0.5f, 0.5f}, {0, 0}, {92, 40},
               engine::TextAnchor::MiddleCenter, ui::palette::kText, true);
+    // Where a visitor stands to use it, for tools and scenarios.
+    auto& view = GameObject::Create(name + "ViewPoint", &stand.transform());
+    view.transform().localPosition = {0.f, 0.f, 1.5f};
     return button.gameObject().AddComponent<game::TapToUIInteract>();
 }
 
