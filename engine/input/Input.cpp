@@ -129,6 +129,9 @@ bool Input::GetGamepadButton(GamepadButton b) {
 bool Input::GetGamepadButtonDown(GamepadButton b) {
     return S().pad.Down(int(b));
 }
+bool Input::GetGamepadButtonUp(GamepadButton b) {
+    return S().pad.Up(int(b));
+}
 bool Input::gamepadConnected() {
     return S().padConnected;
 }

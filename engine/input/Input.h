@@ -130,6 +130,7 @@ public:
     static glm::vec2 gamepadRightStick();
     static bool GetGamepadButton(GamepadButton b);
     static bool GetGamepadButtonDown(GamepadButton b);
+    static bool GetGamepadButtonUp(GamepadButton b);
     static bool gamepadConnected();
     // Text typed this frame (for input fields).
     static const std::string& inputString();

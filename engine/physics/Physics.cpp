@@ -184,8 +184,7 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 
 void Physics::SyncTransforms() {
     if (detail::PhysicsWorld* w = World()) {
-        w->SyncStructure();
-        w->SyncPoses();
+        w->Sync();
     }
 }
 

@@ -83,6 +83,22 @@ bool IsDescendantOf(const Transform& t, const Transform& ancestor) {
     return t.IsChildOf(ancestor);
 }
 
+bool ChainSame(const std::vector<ChainLink>& chain, const Transform* t) {
+    size_t i = 0;
+    for (; t; t = t->parent(), ++i) {
+        if (i >= chain.size()) return false;
+        const ChainLink& l = chain[i];
+        if (l.t != t || l.p != t->localPosition || l.r != t->localRotation || l.s != t->localScale)
+            return false;
+    }
+    return i == chain.size();
+}
+
+void ChainStore(std::vector<ChainLink>& chain, const Transform* t) {
+    chain.clear();
+    for (; t; t = t->parent()) chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
+}
+
 // Runs a contact test with the dispatcher letting every pair through.
 void ContactTest(btCollisionWorld& world, btCollisionObject* obj,
                  btCollisionWorld::ContactResultCallback& cb) {
@@ -229,6 +245,9 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.slot_ = b.get();
     bodyByObject_.try_emplace(&rb.gameObject(), b.get());
     bodies_[b->order] = std::move(b);
+    // Colliders below it may have been static or part of an outer body until now.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->slot_) c->slot_->ownerCheck = true;
     structureDirty_ = true;
 }
 
@@ -418,15 +437,21 @@ void PhysicsWorld::SyncStructure() {
     for (auto& [id, sp] : slots_) {
         ColliderSlot& s = *sp;
         Collider& c = *s.collider;
+        const Transform& t = c.transform();
         const bool trigger = !s.controller && c.isTrigger;
-        BodySlot* owner = s.controller ? nullptr : FindOwner(c.gameObject());
         const ColliderShape desc = c.shape();
-        const glm::vec3 scale = c.transform().lossyScale();
         const int layer = ClampLayer(c.gameObject().layer);
         if (layer != s.layer) {
             s.layer = layer;
             CleanPairs(s.object);
         }
+        const bool chainSame = s.placed && !s.ownerCheck && ChainSame(s.chain, &t);
+        s.ownerCheck = false;
+        if (chainSame && desc == s.desc && trigger == s.trigger) continue;
+        ChainStore(s.chain, &t);
+        s.poseDirty = true;
+        BodySlot* owner = s.controller ? nullptr : FindOwner(c.gameObject());
+        const glm::vec3 scale = t.lossyScale();
         const bool shapeChanged = !s.shape || desc != s.desc || scale != s.scale;
         const bool placementChanged = !s.placed || owner != s.owner || trigger != s.trigger;
         if (!shapeChanged && !placementChanged) continue;
@@ -441,7 +466,7 @@ void PhysicsWorld::SyncStructure() {
             s.shape = MakeShape(s);
             s.shape->setUserPointer(&s);
         }
-        ComputeFrame(s, c.transform().localToWorldMatrix());
+        ComputeFrame(s, t.localToWorldMatrix());
         Place(s);
     }
     for (auto& [order, b] : bodies_)
@@ -543,6 +568,7 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     world_->addRigidBody(body.get());
     o.object = std::move(body);
     o.anchorWorld = t.localToWorldMatrix();
+    ChainStore(b.chain, &t);
     b.applied = false;
     ApplySettings(b);
 
@@ -613,8 +639,9 @@ void PhysicsWorld::SyncPoses() {
         if (!o.object) continue;
         if (o.kind != ObjectKind::Body) {
             ColliderSlot& s = *o.children.front();
+            if (!s.poseDirty) continue;
+            s.poseDirty = false;
             const glm::mat4 m = s.collider->transform().localToWorldMatrix();
-            if (m == s.worldMatrix) continue;
             ComputeFrame(s, m);
             o.object->setWorldTransform(ToBt(s.framePos, s.frameRot));
             world_->updateSingleAabb(o.object.get());
@@ -623,13 +650,13 @@ void PhysicsWorld::SyncPoses() {
         }
         BodySlot& b = *o.body;
         const Transform& t = b.rb->transform();
-        const glm::mat4 m = t.localToWorldMatrix();
         btRigidBody* r = o.rigid();
         bool moved = false;
-        const glm::vec3 anchorPos(m[3]);
+        const glm::vec3 anchorPos = t.position();
         const glm::quat anchorRot = t.rotation();
-        if (m != o.anchorWorld) {
-            o.anchorWorld = m;
+        if (!ChainSame(b.chain, &t)) {
+            ChainStore(b.chain, &t);
+            o.anchorWorld = t.localToWorldMatrix();
             const btTransform xf = ToBt(anchorPos + anchorRot * o.com, anchorRot);
             r->setWorldTransform(xf);
             if (!b.kinematic) {
@@ -643,9 +670,9 @@ void PhysicsWorld::SyncPoses() {
         const glm::quat inv = glm::inverse(anchorRot);
         for (size_t i = 0; i < o.children.size(); ++i) {
             ColliderSlot& s = *o.children[i];
-            const glm::mat4 cm = s.collider->transform().localToWorldMatrix();
-            if (cm == s.worldMatrix) continue;
-            ComputeFrame(s, cm);
+            if (!s.poseDirty) continue;
+            s.poseDirty = false;
+            ComputeFrame(s, s.collider->transform().localToWorldMatrix());
             const glm::vec3 relPos = inv * (s.framePos - anchorPos);
             const glm::quat relRot = glm::normalize(inv * s.frameRot);
             if (glm::all(glm::lessThan(glm::abs(relPos - s.relPos), glm::vec3(1e-5f))) &&
@@ -661,17 +688,19 @@ void PhysicsWorld::SyncPoses() {
     }
 }
 
+void PhysicsWorld::Sync() {
+    SyncStructure();
+    SyncPoses();
+}
+
 void PhysicsWorld::SyncForQuery() {
-    if (Physics::autoSyncTransforms || structureDirty_) {
-        SyncStructure();
-        SyncPoses();
-    }
+    if (Physics::autoSyncTransforms || structureDirty_) Sync();
 }
 
 btRigidBody* PhysicsWorld::Prepare(Rigidbody& rb) {
     BodySlot* b = rb.slot_;
     if (!b) return nullptr;
-    if (!b->object || !b->object->object || b->object->dirty || structureDirty_) SyncStructure();
+    if (!b->object || !b->object->object || b->object->dirty || structureDirty_) Sync();
     if (!b->object || !b->object->object) return nullptr;
     ApplySettings(*b);
     return b->object->rigid();
@@ -715,12 +744,12 @@ void PhysicsWorld::WriteBack() {
         t.SetPosition(pos);
         t.SetRotation(rot);
         o->anchorWorld = t.localToWorldMatrix();
+        ChainStore(b->chain, &t);
     }
 }
 
 void PhysicsWorld::Step(float dt) {
-    SyncStructure();
-    SyncPoses();
+    Sync();
     ApplyMoves();
     for (auto& [order, b] : bodies_) {
         btRigidBody* r = b->object ? b->object->rigid() : nullptr;
@@ -731,7 +760,7 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0);
     WriteBack();
     // Triggers and colliders hanging off moved bodies follow before overlaps are read.
-    SyncPoses();
+    Sync();
     auto touching = CollectContacts();
     auto overlapping = CollectTriggers();
     DeliverEvents(touching, overlapping);
@@ -1278,21 +1307,45 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
     const glm::vec3 horizontal(motion.x, 0.f, motion.z);
     const float vertical = motion.y;
 
-    // Up: the jump part of the motion, plus room to step over low obstacles.
-    float stepUp = 0.f;
-    if (HasFlag(previous, CollisionFlags::Below) && glm::length(horizontal) > 1e-6f)
-        stepUp = std::clamp(cc.stepOffset, 0.f, 2.f * (s->halfSegment + s->radius));
-    float climbed = 0.f;
-    const float upAmount = stepUp + std::max(vertical, 0.f);
-    if (upAmount > 0.f) {
+    // Up: the jump part of the motion.
+    if (vertical > 0.f) {
         SweepHit h;
-        const float moved = SweepController(*s, pos, up, upAmount, skin, h);
-        pos += up * moved;
-        if (h.hit && vertical > 0.f) flags |= CollisionFlags::Above;
-        climbed = std::min(stepUp, moved);
+        const float moved = SweepController(*s, pos, up, vertical, skin, h);
+        pos += up * std::max(moved, 0.f);
+        if (h.hit) flags |= CollisionFlags::Above;
     }
 
-    pos = SlideController(*s, pos, horizontal, slopeCos, skin, true, flags);
+    // Sideways: slide at the current height; when that is blocked and the
+    // controller stands on something, also try lifted by the step offset and
+    // keep whichever got further (a low ledge is climbed, a low ceiling is
+    // still walked under).
+    const float wanted = glm::length(horizontal);
+    CollisionFlags slideFlags = CollisionFlags::None;
+    const glm::vec3 flatStart = pos;
+    glm::vec3 flat = SlideController(*s, pos, horizontal, slopeCos, skin, true, slideFlags);
+    float climbed = 0.f;
+    auto across = [](const glm::vec3& a, const glm::vec3& b) {
+        return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
+    };
+    const float flatDistance = across(flatStart, flat);
+    const float stepUp = std::clamp(cc.stepOffset, 0.f, 2.f * (s->halfSegment + s->radius));
+    if (HasFlag(previous, CollisionFlags::Below) && stepUp > 0.f && flatDistance < wanted - 1e-4f) {
+        SweepHit h;
+        const float lift = std::max(SweepController(*s, pos, up, stepUp, skin, h), 0.f);
+        if (lift > 1e-4f) {
+            CollisionFlags stepFlags = CollisionFlags::None;
+            const glm::vec3 lifted = pos + up * lift;
+            const glm::vec3 stepped =
+                SlideController(*s, lifted, horizontal, slopeCos, skin, true, stepFlags);
+            if (across(lifted, stepped) > flatDistance + 1e-4f) {
+                flat = stepped;
+                slideFlags = stepFlags;
+                climbed = lift;
+            }
+        }
+    }
+    pos = flat;
+    flags |= slideFlags;
 
     // Down: undo the step-up, then the falling part.
     const float downAmount = climbed + std::max(-vertical, 0.f);
@@ -1316,6 +1369,8 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
 
     t.SetPosition(pos - offset);
     PlaceController(*s, pos);
+    ChainStore(s->chain, &t);
+    s->poseDirty = false;
     s->worldMatrix = t.localToWorldMatrix();
     s->object->anchorWorld = s->worldMatrix;
     const float dt = Runtime::HasCurrent() ? Time::deltaTime() : 0.f;

@@ -21,6 +21,15 @@ namespace engine::detail {
 class PhysicsWorld;
 struct PhysObject;
 
+// One level of a transform's parent chain as last seen; comparing these is
+// how a sync tells, cheaply, that nothing above a collider has moved.
+struct ChainLink {
+    const Transform* t = nullptr;
+    glm::vec3 p{0.f};
+    glm::quat r{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 s{1.f};
+};
+
 // One live Rigidbody.
 struct BodySlot {
     PhysicsWorld* world = nullptr;
@@ -36,6 +45,7 @@ struct BodySlot {
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;
     glm::vec3 preStepVelocity{0.f};
+    std::vector<ChainLink> chain;  // of the body's own transform
     bool dynamic() const { return !kinematic; }
 };
 
@@ -59,6 +69,9 @@ struct ColliderSlot {
     float radius = 0.f, halfSegment = 0.f, volume = 0.f;
     int axis = 1;
     // Pose at the last sync.
+    std::vector<ChainLink> chain;
+    bool poseDirty = false;
+    bool ownerCheck = false;  // a body appeared above it: find its owner again
     glm::mat4 worldMatrix{0.f};
     glm::vec3 framePos{0.f};
     glm::quat frameRot{1.f, 0.f, 0.f, 0.f};
@@ -109,8 +122,9 @@ public:
     void Unregister(Rigidbody& rb);
 
     // ---- keeping Bullet in step with the transforms ----
-    void SyncStructure();
-    void SyncPoses();
+    // Brings Bullet up to date with every collider, body and transform that
+    // changed since the last call.
+    void Sync();
     void SyncForQuery();
     void Step(float dt);
 
@@ -169,6 +183,8 @@ private:
     void ApplySettings(BodySlot& b);
     void CleanPairs(PhysObject* o);
     BodySlot* FindOwner(const GameObject& go) const;
+    void SyncStructure();
+    void SyncPoses();
     void ComputeFrame(ColliderSlot& s, const glm::mat4& m);
     void UpdateDims(ColliderSlot& s);
     void WriteBack();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -41,11 +42,13 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 int Camera::pixelWidth() const {
-    return targetTexture && targetWidth > 0 ? targetWidth : std::max(Screen::width(), 1);
+    if (targetTexture) return std::max(targetTexture->width, 1);
+    return targetWidth > 0 ? targetWidth : std::max(Screen::width(), 1);
 }
 
 int Camera::pixelHeight() const {
-    return targetTexture && targetHeight > 0 ? targetHeight : std::max(Screen::height(), 1);
+    if (targetTexture) return std::max(targetTexture->height, 1);
+    return targetHeight > 0 ? targetHeight : std::max(Screen::height(), 1);
 }
 
 float Camera::aspect() const {

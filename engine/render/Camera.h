@@ -30,7 +30,8 @@ public:
     bool clearWithSky = true;                // false: solid backgroundColor
     uint32_t cullingMask = 0xFFFFFFFFu;      // layers drawn
     RenderTexture* targetTexture = nullptr;  // null: the screen
-    // Pixel size of targetTexture, set by whoever renders into it; 0 means the screen.
+    // Pixel size of the current target, set by the renderer while it draws;
+    // 0 means the screen. A targetTexture's own size always wins.
     int targetWidth = 0;
     int targetHeight = 0;
 
