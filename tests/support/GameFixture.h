@@ -4,24 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/prefs/Prefs.h"
 #include "support/LogCapture.h"
-#include "support/ScopedTempDir.h"
+#include "support/PrefsFixture.h"
 
 namespace testsupport {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public PrefsFixture {
 protected:
-    GameFixture() { engine::Prefs::Open(prefsFile()); }
-    ~GameFixture() override { engine::Prefs::Close(); }
-
-    std::filesystem::path prefsFile() const { return dir / "prefs.json"; }
-    // What the next launch would see: unsaved writes are lost.
-    void Relaunch() { engine::Prefs::Open(prefsFile()); }
+    std::filesystem::path prefsFile() const { return file; }
     void Frames(int n) { rt.RunFrames(n, dt); }
     void RunFor(float seconds) { rt.RunFor(seconds, dt); }
 
-    ScopedTempDir dir;
     LogCapture logs;
     engine::Runtime rt;
     float dt = 1.f / 60.f;

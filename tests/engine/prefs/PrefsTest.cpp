@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ScopedTempDir.h"
+#include "support/PrefsFixture.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "support/LogCapture.h"
@@ -47,16 +47,7 @@ std::vector<std::string> ErrorLines(const testsupport::LogCapture& log) {
     return errors;
 }
 
-class PrefsTest : public ::testing::Test {
-protected:
-    void SetUp() override { Prefs::Open(file); }
-    void TearDown() override { Prefs::Close(); }
-    // A new launch reading the same file: whatever was not saved is gone.
-    void Relaunch() { Prefs::Open(file); }
-
-    testsupport::ScopedTempDir dir;
-    fs::path file = dir / "prefs.json";
-};
+class PrefsTest : public testsupport::PrefsFixture {};
 
 TEST_F(PrefsTest, IntsRoundTripThroughTheFile) {
     const std::int32_t values[] = {0,

@@ -12,7 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/state/PreferenceManager.h"
 #include "support/LogCapture.h"
-#include "support/ScopedTempDir.h"
+#include "support/PrefsFixture.h"
 
 namespace {
 
@@ -41,16 +41,7 @@ Snapshot TakeSnapshot() {
     return s;
 }
 
-class PreferenceManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override { Prefs::Open(file); }
-    void TearDown() override { Prefs::Close(); }
-    // What the next launch would see.
-    void Relaunch() { Prefs::Open(file); }
-
-    testsupport::ScopedTempDir dir;
-    fs::path file = dir / "prefs.json";
-};
+class PreferenceManagerTest : public testsupport::PrefsFixture {};
 
 TEST_F(PreferenceManagerTest, EmptyStoreGivesTheDefaults) {
     EXPECT_TRUE(PreferenceManager::IsFirstInstall());
