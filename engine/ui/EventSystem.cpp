@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -80,6 +81,7 @@ EventSystem* EventSystem::current() {
 
 std::vector<RaycastResult> EventSystem::Raycast(glm::vec2 screen, bool worldSpaceOnly) {
     std::vector<RaycastResult> out;
+    if (!Runtime::HasCurrent()) return out;
     const std::vector<Canvas*> canvases = ActiveRootCanvases();
     // Screen canvases: later (higher order) ones are in front.
     if (!worldSpaceOnly)

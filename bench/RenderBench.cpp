@@ -1,0 +1,119 @@
+// Frame cost of the renderer: a cabin-sized scene of 300 meshes under a full
+// interface, drawn off-screen at 1280x720; and the interface's per-frame
+// preparation and hit testing on their own (headless).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+
+using namespace engine;
+
+namespace {
+
+void BuildScene() {
+    auto& cam = GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 1.6f, 12};
+    cam.AddComponent<Camera>();
+    RenderSettings::active().skybox = Material::CreateSky(
+        "Day", {0.2f, 0.45f, 0.9f, 1}, {0.8f, 0.88f, 0.96f, 1}, {0.4f, 0.4f, 0.42f, 1}, false);
+    RenderSettings::active().fog = true;
+    GameObject::Create("Sun").AddComponent<Light>();
+    std::shared_ptr<Mesh> shapes[] = {MeshFactory::Box({0.6f, 0.5f, 0.4f}), MeshFactory::Sphere(0.3f),
+                                      MeshFactory::Cylinder(0.25f, 0.8f), MeshFactory::Capsule(0.2f, 0.9f)};
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 8; ++i)
+        materials.push_back(
+            Material::Create("M" + std::to_string(i), {0.2f + 0.1f * i, 0.5f, 0.8f - 0.08f * i, 1}));
+    for (int i = 0; i < 300; ++i) {
+        auto& go = GameObject::Create("Prop" + std::to_string(i));
+        go.transform().localPosition = {float(i % 20) - 10.f, 0.4f + float((i / 20) % 3),
+                                        -float(i / 60) * 2.f};
+        auto& mr = go.AddComponent<MeshRenderer>();
+        mr.mesh = shapes[i % 4];
+        mr.SetSharedMaterial(materials[size_t(i) % materials.size()]);
+        if (i % 50 == 0) go.AddComponent<Outline>();
+    }
+    auto& fx = GameObject::Create("Fx");
+    fx.AddComponent<ParticleSystem>().emission.rateOverTime = 100.f;
+
+    auto& hud = GameObject::Create("Hud");
+    hud.AddComponent<Canvas>();
+    GameObject::Create("EventSystem").AddComponent<EventSystem>();
+    for (int i = 0; i < 24; ++i) {
+        auto& panel = GameObject::Create("Panel" + std::to_string(i), &hud.transform());
+        auto& r = panel.AddComponent<RectTransform>();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.anchoredPosition = {160.f + float(i % 6) * 320.f, 140.f + float(i / 6) * 260.f};
+        r.sizeDelta = {300, 240};
+        auto& img = panel.AddComponent<Image>();
+        img.sprite = Sprite::Builtin(BuiltinSprite::RoundedRect);
+        img.type = ImageType::Sliced;
+        img.color = {0, 0, 0, 0.5f};
+        auto& label = GameObject::Create("Label", &panel.transform());
+        label.AddComponent<RectTransform>().Stretch();
+        auto& t = label.AddComponent<Text>();
+        t.text =
+            "<color=#FFD700>[WARN]</color> line " + std::to_string(i) + "\n<b>BAGS SUCCESSFULLY PLACED</b>";
+        t.fontSize = 28;
+        auto& bar = GameObject::Create("Bar", &panel.transform());
+        auto& br = bar.AddComponent<RectTransform>();
+        br.sizeDelta = {260, 24};
+        br.anchoredPosition = {0, -90};
+        auto& fill = bar.AddComponent<Image>();
+        fill.type = ImageType::Filled;
+        fill.fillMethod = FillMethod::Radial360;
+        fill.SetFillAmount(float(i) / 24.f);
+        bar.AddComponent<Slider>();
+    }
+}
+
+void BM_RenderFixtureFrame(benchmark::State& state) {
+    Runtime rt;
+    DisplayOptions o;
+    o.offscreen = true;
+    o.width = 1280;
+    o.height = 720;
+    o.vsync = false;
+    std::string error;
+    auto display = Display::Open(o, &error);
+    if (!display) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    BuildScene();
+    rt.RunFrames(3);  // uploads and glyphs happen once
+    for (auto _ : state) rt.Step(1.f / 60);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderFixtureFrame)->Unit(benchmark::kMillisecond);
+
+void BM_InterfacePrepareAndHitTest(benchmark::State& state) {
+    Runtime rt;
+    Screen::SetSize(1920, 1080);
+    BuildScene();
+    rt.RunFrames(1);
+    for (auto _ : state) {
+        PrepareInterface();
+        benchmark::DoNotOptimize(EventSystem::Raycast({960, 540}));
+    }
+}
+BENCHMARK(BM_InterfacePrepareAndHitTest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The interface half of the GL renderer: screen and world-space canvases
+// and the waypoint marker layer, built into sprite lists each frame.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/WaypointMarker.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Mapper {
+    glm::mat4 m;
+    glm::vec3 operator()(float x, float y) const { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); }
+};
+
+Rect UvFor(const Rect& uv, const Rect& r, glm::vec2 a, glm::vec2 b) {
+    auto map = [&](glm::vec2 p) {
+        return uv.min() + (p - r.min()) / glm::max(r.size(), glm::vec2(1e-6f)) * uv.size();
+    };
+    return Rect::MinMax(map(a), map(b));
+}
+
+void AddRect(SpriteList& out, const Mapper& P, glm::vec2 a, glm::vec2 b, Rect uv, const glm::vec4& color,
+             GLuint tex, const SpriteBatch& state) {
+    const glm::vec3 c[4] = {P(a.x, a.y), P(b.x, a.y), P(b.x, b.y), P(a.x, b.y)};
+    out.Quad(c, uv, color, tex, false, state);
+}
+
+// A clock sweep over the rect from the fill origin, exact at the corners.
+void AddRadial(SpriteList& out, const Mapper& P, const Rect& r, const Rect& uv, float amount, int origin,
+               bool clockwise, const glm::vec4& color, GLuint tex, const SpriteBatch& state) {
+    if (amount <= 0.f) return;
+    const float starts[4] = {-90.f, 0.f, 90.f, 180.f};
+    const float a0 = starts[std::clamp(origin, 0, 3)];
+    const float sweep = amount * 360.f * (clockwise ? -1.f : 1.f);
+    const float a1 = a0 + sweep;
+    const glm::vec2 c = r.center(), half = r.size() * 0.5f;
+    std::vector<float> angles{a0, a1};
+    const float cornerAngle = glm::degrees(std::atan2(half.y, half.x));
+    for (float base : {cornerAngle, 180.f - cornerAngle, 180.f + cornerAngle, 360.f - cornerAngle})
+        for (int k = -2; k <= 2; ++k) {
+            const float a = base + 360.f * float(k);
+            if (a > std::min(a0, a1) && a < std::max(a0, a1)) angles.push_back(a);
+        }
+    std::sort(angles.begin(), angles.end());
+    auto boundary = [&](float deg) {
+        const glm::vec2 d(std::cos(glm::radians(deg)), std::sin(glm::radians(deg)));
+        const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+        const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+        return c + d * std::min(tx, ty);
+    };
+    auto uvAt = [&](glm::vec2 p) {
+        return uv.min() + (p - r.min()) / glm::max(r.size(), glm::vec2(1e-6f)) * uv.size();
+    };
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        const glm::vec2 p0 = boundary(angles[i]), p1 = boundary(angles[i + 1]);
+        const SpriteVertex v[3] = {{P(c.x, c.y), uvAt(c), color},
+                                   {P(p0.x, p0.y), uvAt(p0), color},
+                                   {P(p1.x, p1.y), uvAt(p1), color}};
+        out.Add(v, 3, tex, false, state);
+    }
+}
+
+void AddSliced(SpriteList& out, const Mapper& P, const Rect& r, const Sprite& s, const glm::vec4& color,
+               GLuint tex, const SpriteBatch& state) {
+    const float k = 100.f / std::max(s.pixelsPerUnit, 1e-3f);  // sprite pixels to canvas units
+    float l = s.border.x * k, b = s.border.y * k, rr = s.border.z * k, t = s.border.w * k;
+    if (l + rr > r.width && l + rr > 0) {
+        const float f = r.width / (l + rr);
+        l *= f, rr *= f;
+    }
+    if (b + t > r.height && b + t > 0) {
+        const float f = r.height / (b + t);
+        b *= f, t *= f;
+    }
+    const Rect uv = s.uvRect();
+    const float tw = s.texture ? float(s.texture->width()) : 1.f,
+                th = s.texture ? float(s.texture->height()) : 1.f;
+    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
+    const float us[4] = {uv.xMin(), uv.xMin() + s.border.x / tw, uv.xMax() - s.border.z / tw, uv.xMax()};
+    const float vs[4] = {uv.yMin(), uv.yMin() + s.border.y / th, uv.yMax() - s.border.w / th, uv.yMax()};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            AddRect(out, P, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
+                    Rect::MinMax({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), color, tex, state);
+        }
+}
+
+Rect FitAspect(const Rect& r, glm::vec2 content) {
+    if (content.x <= 0 || content.y <= 0 || r.width <= 0 || r.height <= 0) return r;
+    const float s = std::min(r.width / content.x, r.height / content.y);
+    const glm::vec2 size = content * s;
+    const glm::vec2 mn = r.center() - size * 0.5f;
+    return {mn.x, mn.y, size.x, size.y};
+}
+
+}  // namespace
+
+void GlRenderer::AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixelSize, float ppu,
+                               glm::vec2 origin, const glm::mat4& toWorld, float alpha, const glm::vec4& tint,
+                               const SpriteBatch& state, SpriteList& out) {
+    // On screen canvases snap glyphs to whole pixels when nothing turns or
+    // scales the element, so small text stays crisp.
+    const bool snap = toWorld[0][1] == 0.f && toWorld[1][0] == 0.f && state.blend != BlendMode::Additive &&
+                      std::abs(toWorld[2][2] - 1.f) < 1e-6f;
+    for (const PlacedGlyph& g : glyphs) {
+        const GlyphInfo& info = glyphs_.Get(g.codepoint, g.bold, pixelSize);
+        if (!info.texture) continue;
+        const glm::vec2 topLeft = g.pen + info.offset;
+        const glm::vec2 a = origin + glm::vec2(topLeft.x, topLeft.y - info.size.y) / ppu;
+        const glm::vec2 b = origin + glm::vec2(topLeft.x + info.size.x, topLeft.y) / ppu;
+        glm::vec3 c[4] = {
+            glm::vec3(toWorld * glm::vec4(a.x, a.y, 0, 1)), glm::vec3(toWorld * glm::vec4(b.x, a.y, 0, 1)),
+            glm::vec3(toWorld * glm::vec4(b.x, b.y, 0, 1)), glm::vec3(toWorld * glm::vec4(a.x, b.y, 0, 1))};
+        if (snap) {
+            const glm::vec3 shift = glm::round(c[0]) - c[0];
+            for (auto& p : c) p = glm::vec3(glm::vec2(p) + glm::vec2(shift), p.z);
+        }
+        glm::vec4 color = g.color * tint;
+        color.a *= alpha;
+        out.Quad(c, Rect::MinMax(info.uvMin, info.uvMax), color, info.texture, true, state);
+    }
+}
+
+void GlRenderer::BuildText(const UiNode& node, Text& text, float ppu, const glm::mat4& toWorld, float alpha,
+                           const SpriteBatch& state, SpriteList& out) {
+    const Rect r = node.rect->rect();
+    const int pixelSize = std::clamp(int(std::lround(float(text.ResolvedFontSize()) * ppu)), 1, 512);
+    const auto layout = LayoutText(text.runs(), text.style(pixelSize), r.size() * ppu);
+    AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state, out);
+
+    // A blinking caret after the text of a focused input field.
+    for (Selectable* s : ComponentRegistry<Selectable>::All()) {
+        auto* field = dynamic_cast<InputField*>(s);
+        if (!field || !field->isFocused() || field->textComponent.get() != &text) continue;
+        if (std::fmod(Time::unscaledTime() - field->caretBlinkStart(), 1.06f) > 0.53f) break;
+        const float ascent = Fonts::Ascent(false, pixelSize), line = Fonts::LineHeight(false, pixelSize);
+        glm::vec2 pen;
+        if (!layout.glyphs.empty()) {
+            const auto& last = layout.glyphs.back();
+            pen = {last.pen.x + last.advance, last.pen.y};
+        } else {
+            const int a = int(text.alignment);
+            pen = {r.width * ppu * float(a % 3) * 0.5f,
+                   r.height * ppu - (r.height * ppu - line) * float(a / 3) * 0.5f - ascent};
+        }
+        const glm::vec2 lo = r.min() + glm::vec2(pen.x, pen.y + ascent - line) / ppu;
+        const glm::vec2 hi =
+            r.min() + glm::vec2(pen.x + std::max(2.f, pixelSize / 12.f), pen.y + ascent) / ppu;
+        glm::vec4 color = text.color * text.transitionTint;
+        color.a *= alpha;
+        AddRect(out, Mapper{toWorld}, lo, hi, {0, 0, 1, 1}, color, whiteTexture_, state);
+        break;
+    }
+}
+
+void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& targetSize, SpriteList& out) {
+    const glm::mat4 canvasToWorld = canvas.canvasToWorldMatrix();
+    const bool screen = !canvas.isWorldSpace();
+    WalkCanvas(canvas, [&](const UiNode& n) {
+        if (!n.graphic || !n.rect || n.alpha <= 0.f) return;
+        Graphic& g = *n.graphic;
+        SpriteBatch state;
+        if (n.clipped && screen) {
+            const glm::vec2 a = glm::vec2(canvasToWorld * glm::vec4(n.clip.min(), 0, 1));
+            const glm::vec2 b = glm::vec2(canvasToWorld * glm::vec4(n.clip.max(), 0, 1));
+            glm::ivec2 lo = glm::ivec2(glm::floor(glm::min(a, b))),
+                       hi = glm::ivec2(glm::ceil(glm::max(a, b)));
+            lo = glm::clamp(lo, glm::ivec2(0), targetSize);
+            hi = glm::clamp(hi, glm::ivec2(0), targetSize);
+            state.clip = true;
+            state.scissor = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            if (hi.x <= lo.x || hi.y <= lo.y) return;
+        }
+        const glm::mat4 toWorld = canvasToWorld * n.toCanvas;
+        const Mapper P{toWorld};
+        const Rect r = n.rect->rect();
+        glm::vec4 color = g.color * g.transitionTint;
+        color.a *= n.alpha;
+        if (auto* img = dynamic_cast<Image*>(&g)) {
+            const Sprite* s = img->sprite.get();
+            const GLuint tex = SpriteTexture(s);
+            const Rect uv = s ? s->uvRect() : Rect(0, 0, 1, 1);
+            const Rect box = img->preserveAspect && s ? FitAspect(r, s->rect.size()) : r;
+            if (img->type == ImageType::Sliced && s && s->border != glm::vec4(0.f)) {
+                AddSliced(out, P, box, *s, color, tex, state);
+            } else if (img->type == ImageType::Filled) {
+                const float f = img->fillAmount();
+                if (img->fillMethod == FillMethod::Radial360) {
+                    AddRadial(out, P, box, uv, f, img->fillOrigin, img->fillClockwise, color, tex, state);
+                } else if (f > 0.f) {
+                    const int axis = img->fillMethod == FillMethod::Horizontal ? 0 : 1;
+                    glm::vec2 a = box.min(), b = box.max();
+                    if (img->fillOrigin == 0)
+                        b[axis] = a[axis] + box.size()[axis] * f;
+                    else
+                        a[axis] = b[axis] - box.size()[axis] * f;
+                    AddRect(out, P, a, b, UvFor(uv, box, a, b), color, tex, state);
+                }
+            } else {
+                AddRect(out, P, box.min(), box.max(), uv, color, tex, state);
+            }
+        } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+            GLuint tex = 0;
+            if (raw->renderTexture)
+                tex = TargetFor(*raw->renderTexture)->color;
+            else if (raw->texture)
+                tex = TextureFor(*raw->texture);
+            else
+                tex = whiteTexture_;
+            AddRect(out, P, r.min(), r.max(), raw->uvRect, color, tex, state);
+        } else if (auto* text = dynamic_cast<Text*>(&g)) {
+            BuildText(n, *text, ppu, toWorld, n.alpha, state, out);
+        }
+    });
+}
+
+void GlRenderer::DrawMarkers(SpriteList& out, const GlTarget& target) {
+    Camera* cam = Camera::main();
+    if (!cam || cam->targetTexture) return;
+    const glm::vec2 size(float(target.width), float(target.height));
+    const float k = size.y / 1080.f;
+    SpriteBatch state;
+    const Mapper identity{glm::mat4(1.f)};
+    for (const WaypointMarker* m : ComponentRegistry<WaypointMarker>::All()) {
+        if (!m->isActiveAndEnabled()) continue;
+        const MarkerPlacement p = WaypointMarker::Place(*cam, m->worldPoint(), size, m->edgeMargin * k);
+        const float s = m->iconSize * k;
+        const Sprite* icon = m->icon ? m->icon.get() : Sprite::Builtin(BuiltinSprite::Circle).get();
+        AddRect(out, identity, p.position - s * 0.5f, p.position + s * 0.5f, icon->uvRect(), m->iconColor,
+                SpriteTexture(icon), state);
+        if (!p.onScreen) {
+            // The arrow picture points up; turn it towards the target, next to the icon.
+            const glm::vec2 dir(std::cos(p.arrowAngle), std::sin(p.arrowAngle));
+            const glm::vec2 centre = p.position + dir * (s * 0.78f);
+            const glm::mat4 turn = glm::rotate(glm::translate(glm::mat4(1.f), glm::vec3(centre, 0.f)),
+                                               p.arrowAngle - kPi / 2.f, glm::vec3(0, 0, 1));
+            const Sprite* arrow = Sprite::Builtin(BuiltinSprite::Arrow).get();
+            const float a = s * 0.5f;
+            AddRect(out, Mapper{turn}, {-a * 0.5f, -a * 0.5f}, {a * 0.5f, a * 0.5f}, arrow->uvRect(),
+                    m->iconColor, SpriteTexture(arrow), state);
+        }
+        std::string label = m->label;
+        if (m->showDistance)
+            label += (label.empty() ? "" : "\n") + std::to_string(int(std::lround(p.distance))) + " m";
+        if (label.empty()) continue;
+        const int px = std::max(int(std::lround(26.f * k)), 8);
+        TextStyle style;
+        style.pixelSize = px;
+        style.alignment = TextAnchor::UpperCenter;
+        style.wrap = false;
+        const glm::vec2 box(400.f * k, 120.f * k);
+        const auto layout = LayoutText(ParseRichText(label), style, box);
+        // Keep the label on screen when the icon hugs an edge.
+        const float half = layout.extent.x * 0.5f + 4.f * k;
+        const float cx = std::clamp(p.position.x, half, std::max(half, size.x - half));
+        const glm::vec2 origin(cx - box.x * 0.5f, p.position.y - s * 0.5f - 4.f * k - box.y);
+        AddTextGlyphs(layout.glyphs, px, 1.f, origin, glm::mat4(1.f), 1.f, glm::vec4(1.f), state, out);
+    }
+}
+
+void GlRenderer::DrawOverlay(GlTarget& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    const glm::mat4 ortho = glm::ortho(0.f, float(target.width), 0.f, float(target.height), -1.f, 1.f);
+    SpriteList markers;
+    DrawMarkers(markers, target);
+    DrawSprites(markers, ortho, false);
+    for (Canvas* c : ActiveRootCanvases()) {
+        if (c->isWorldSpace()) continue;
+        SpriteList list;
+        BuildCanvas(*c, c->scaleFactor(), {target.width, target.height}, list);
+        DrawSprites(list, ortho, false);
+    }
+}
+
+void GlRenderer::DrawWorldCanvases(Camera& cam, const glm::mat4& viewProj, const GlTarget& target) {
+    const glm::vec3 camPos = cam.transform().position();
+    const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    std::vector<std::pair<float, Canvas*>> canvases;
+    for (Canvas* c : ActiveRootCanvases()) {
+        if (!c->isWorldSpace()) continue;
+        if ((cam.cullingMask & (1u << (uint32_t(c->gameObject().layer) & 31u))) == 0) continue;
+        canvases.push_back({glm::distance(c->transform().position(), camPos), c});
+    }
+    std::sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [distance, c] : canvases) {
+        // Glyphs are rasterised near the size they appear on screen.
+        const float unitsToPixels = c->transform().lossyScale().y * float(target.height) /
+                                    (2.f * std::max(distance, 0.05f) * tanHalf);
+        SpriteList list;
+        BuildCanvas(*c, std::clamp(unitsToPixels, 0.25f, 4.f), {target.width, target.height}, list);
+        DrawSprites(list, viewProj, true);
+    }
+}
+
+}  // namespace engine::detail

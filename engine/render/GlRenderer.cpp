@@ -1,0 +1,719 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine::detail {
+
+namespace {
+
+bool InMask(uint32_t mask, int layer) {
+    return (mask & (1u << (uint32_t(layer) & 31u))) != 0;
+}
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        const glm::mat4 m = glm::transpose(vp);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Visible(const Bounds& b) const {
+        const float r = glm::length(b.extents);
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), b.center) + p.w < -r) return false;
+        return true;
+    }
+};
+
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+struct GlRenderer::FrameLights {
+    glm::vec3 direction{0.f, 1.f, 0.f};  // towards the light
+    glm::vec3 color{0.f};
+    int pointCount = 0;
+    glm::vec4 pointPosition[4];
+    glm::vec3 pointColor[4];
+};
+
+// ------------------------------------------------------------------ sprite lists
+
+void SpriteList::Add(const SpriteVertex* v, size_t n, GLuint texture, bool alphaTexture,
+                     const SpriteBatch& state) {
+    if (n == 0) return;
+    const bool same = !batches.empty() && batches.back().texture == texture &&
+                      batches.back().alphaTexture == alphaTexture && batches.back().clip == state.clip &&
+                      (!state.clip || batches.back().scissor == state.scissor) &&
+                      batches.back().blend == state.blend;
+    if (!same) {
+        SpriteBatch b = state;
+        b.texture = texture;
+        b.alphaTexture = alphaTexture;
+        b.first = uint32_t(vertices.size());
+        b.count = 0;
+        batches.push_back(b);
+    }
+    vertices.insert(vertices.end(), v, v + n);
+    batches.back().count += uint32_t(n);
+}
+
+void SpriteList::Quad(const glm::vec3 c[4], Rect uv, const glm::vec4& color, GLuint texture,
+                      bool alphaTexture, const SpriteBatch& state) {
+    const glm::vec2 t[4] = {
+        {uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
+    const SpriteVertex v[6] = {{c[0], t[0], color}, {c[1], t[1], color}, {c[2], t[2], color},
+                               {c[0], t[0], color}, {c[2], t[2], color}, {c[3], t[3], color}};
+    Add(v, 6, texture, alphaTexture, state);
+}
+
+// ------------------------------------------------------------------ set-up
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (!initialized_) return;
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : targets_) FreeTarget(t);
+    FreeTarget(screen_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &spriteVao_);
+    glDeleteBuffers(1, &spriteVbo_);
+    glDeleteTextures(1, &whiteTexture_);
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+        !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
+        !outline_.Build("outline", kOutlineVertex, kOutlineFragment, error) ||
+        !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error))
+        return false;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(kAttrUv);
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(kAttrColor);
+    glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glBindVertexArray(0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    initialized_ = true;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ resources
+
+void GlRenderer::FreeTarget(GlTarget& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depthStencil) glDeleteRenderbuffers(1, &t.depthStencil);
+    t = GlTarget{};
+}
+
+void GlRenderer::EnsureTarget(GlTarget& t, int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (t.fbo && t.width == w && t.height == h) return;
+    FreeTarget(t);
+    t.width = w;
+    t.height = h;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: an off-screen target of {}x{} is incomplete.", w, h);
+}
+
+GlTarget* GlRenderer::TargetFor(RenderTexture& rt) {
+    GlTarget& t = targets_[rt.id()];
+    EnsureTarget(t, rt.width, rt.height);
+    return &t;
+}
+
+GLuint GlRenderer::TextureFor(const Texture2D& tex) {
+    GpuTexture& g = textures_[tex.id()];
+    if (g.id && g.version == tex.version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool rgba = tex.format() == TextureFormat::RGBA32;
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, tex.width(), tex.height(), 0,
+                 rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, tex.data().data());
+    const GLint filter = tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = tex.version();
+    return g.id;
+}
+
+GLuint GlRenderer::SpriteTexture(const Sprite* s) {
+    if (!s || !s->texture) return whiteTexture_;
+    return TextureFor(*s->texture);
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& m) {
+    if (m.positions.empty() || m.indices.empty()) return nullptr;
+    GpuMesh& g = meshes_[m.id()];
+    if (g.vao && g.version == m.version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    const size_t n = m.positions.size();
+    // Outlines push vertices along normals averaged over coincident
+    // positions, so hard-edged meshes (boxes) do not split at corners.
+    std::map<std::tuple<int, int, int>, glm::vec3> smooth;
+    auto key = [](const glm::vec3& p) {
+        return std::make_tuple(int(std::lround(p.x * 1e4f)), int(std::lround(p.y * 1e4f)),
+                               int(std::lround(p.z * 1e4f)));
+    };
+    const bool hasNormals = m.normals.size() == n;
+    for (size_t i = 0; i < n; ++i)
+        smooth[key(m.positions[i])] += hasNormals ? m.normals[i] : glm::vec3(0, 1, 0);
+    std::vector<float> data;
+    data.reserve(n * 11);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3& p = m.positions[i];
+        const glm::vec3 nn = hasNormals ? m.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
+        glm::vec3 s = smooth[key(p)];
+        const float len = glm::length(s);
+        s = len > 1e-6f ? s / len : nn;
+        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, s.x, s.y, s.z});
+    }
+    std::vector<uint32_t> indices;
+    indices.reserve(m.indices.size());
+    for (uint32_t i : m.indices) indices.push_back(i < n ? i : 0);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 11 * sizeof(float);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(kAttrNormal);
+    glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kAttrUv);
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(kAttrSmoothNormal);
+    glVertexAttribPointer(kAttrSmoothNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    g.version = m.version();
+    return &g;
+}
+
+void GlRenderer::ForgetTexture(uint64_t id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+}
+
+void GlRenderer::ForgetRenderTexture(uint64_t id) {
+    auto it = targets_.find(id);
+    if (it == targets_.end()) return;
+    FreeTarget(it->second);
+    targets_.erase(it);
+}
+
+void GlRenderer::ForgetMesh(uint64_t id) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    meshes_.erase(it);
+}
+
+// ------------------------------------------------------------------ frame
+
+void GlRenderer::DrawFrame(int width, int height) {
+    PrepareInterface();
+    EnsureTarget(screen_, width, height);
+    bool drewScreen = false;
+    for (Camera* cam : Camera::allCameras()) {
+        if (cam->targetTexture) {
+            RenderCamera(*cam);
+        } else {
+            cam->targetWidth = cam->targetHeight = 0;
+            DrawCamera(*cam, screen_);
+            drewScreen = true;
+        }
+    }
+    if (!drewScreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+        glViewport(0, 0, screen_.width, screen_.height);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    DrawOverlay(screen_);
+    ++framesDrawn_;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        static int reported = 0;
+        if (reported++ < 3) Log::Error("Renderer: GL error {} during a frame.", e);
+    }
+}
+
+void GlRenderer::Present(int windowWidth, int windowHeight) {
+    if (!screen_.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    const bool same = windowWidth == screen_.width && windowHeight == screen_.height;
+    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadScreen(std::vector<uint8_t>& rgb, int& width, int& height) {
+    if (!screen_.fbo || framesDrawn_ == 0) return false;
+    width = screen_.width;
+    height = screen_.height;
+    rgb.resize(size_t(width) * height * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool GlRenderer::RenderCamera(Camera& camera) {
+    if (RenderTexture* rt = camera.targetTexture) {
+        GlTarget* t = TargetFor(*rt);
+        camera.targetWidth = t->width;
+        camera.targetHeight = t->height;
+        DrawCamera(camera, *t);
+        return true;
+    }
+    EnsureTarget(screen_, Screen::width(), Screen::height());
+    camera.targetWidth = camera.targetHeight = 0;
+    DrawCamera(camera, screen_);
+    return true;
+}
+
+bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, Texture2D& dst, int dx,
+                            int dy) {
+    GlTarget* t = source ? TargetFor(*source) : &screen_;
+    if (!t->fbo) {
+        Log::Warning("Texture2D.ReadPixels: nothing has been drawn yet.");
+        return false;
+    }
+    // Keep the copy inside both the source and the destination.
+    if (x < 0) w += x, dx -= x, x = 0;
+    if (y < 0) h += y, dy -= y, y = 0;
+    if (dx < 0) w += dx, x -= dx, dx = 0;
+    if (dy < 0) h += dy, y -= dy, dy = 0;
+    w = std::min({w, t->width - x, dst.width() - dx});
+    h = std::min({h, t->height - y, dst.height() - dy});
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const int c = dst.channels();
+    auto& out = dst.data();
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const uint8_t* s = &rgba[(size_t(row) * w + col) * 4];
+            uint8_t* d = &out[((size_t(dy) + row) * dst.width() + dx + col) * c];
+            std::copy_n(s, c, d);
+        }
+    return true;
+}
+
+// ------------------------------------------------------------------ 3D
+
+void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    const glm::vec4 bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    const glm::mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+    RenderSettings& settings = RenderSettings::active();
+    if (cam.clearWithSky && settings.skybox && settings.skybox->shader == ShaderKind::Sky)
+        DrawSky(cam, viewProj);
+
+    FrameLights lights;
+    const Light* sun = nullptr;
+    const glm::vec3 camPos = cam.transform().position();
+    std::vector<std::pair<float, const Light*>> points;
+    for (const Light* l : ComponentRegistry<Light>::All()) {
+        if (!l->isActiveAndEnabled()) continue;
+        if (l->type == LightType::Directional) {
+            if (!sun || l->intensity > sun->intensity) sun = l;
+        } else {
+            const float d = glm::distance(l->transform().position(), camPos);
+            if (d < l->range + cam.farClipPlane) points.push_back({d, l});
+        }
+    }
+    if (sun) {
+        lights.direction = -sun->transform().forward();
+        lights.color = glm::vec3(sun->color) * sun->intensity;
+    } else {
+        // No light in the scene: a soft light from above keeps shapes readable.
+        lights.direction = glm::normalize(glm::vec3(-0.3f, 0.8f, 0.45f));
+        lights.color = glm::vec3(0.65f);
+    }
+    std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [d, l] : points) {
+        if (lights.pointCount == 4) break;
+        lights.pointPosition[lights.pointCount] =
+            glm::vec4(l->transform().position(), std::max(l->range, 1e-3f));
+        lights.pointColor[lights.pointCount] = glm::vec3(l->color) * l->intensity;
+        ++lights.pointCount;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    DrawMeshes(cam, viewProj, lights, false);
+    DrawOutlines(cam, viewProj, target);
+    DrawMeshes(cam, viewProj, lights, true);
+    DrawWorldCanvases(cam, viewProj, target);
+    DrawEffects(cam, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
+    const Material& m = *RenderSettings::active().skybox;
+    glm::vec3 sunDir = m.sunDirection;
+    for (const Light* l : ComponentRegistry<Light>::All())
+        if (l->isActiveAndEnabled() && l->type == LightType::Directional) {
+            sunDir = -l->transform().forward();
+            break;
+        }
+    sky_.Use();
+    glUniformMatrix4fv(sky_.Loc("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(sky_.Loc("uCameraPosition"), 1, glm::value_ptr(cam.transform().position()));
+    glUniform4fv(sky_.Loc("uTop"), 1, glm::value_ptr(m.skyTop));
+    glUniform4fv(sky_.Loc("uHorizon"), 1, glm::value_ptr(m.skyHorizon));
+    glUniform4fv(sky_.Loc("uBottom"), 1, glm::value_ptr(m.skyBottom));
+    glUniform1i(sky_.Loc("uSun"), m.sunDisc ? 1 : 0);
+    glUniform3fv(sky_.Loc("uSunDirection"), 1, glm::value_ptr(sunDir));
+    glUniform4fv(sky_.Loc("uSunColor"), 1, glm::value_ptr(m.sunColor));
+    glUniform1f(sky_.Loc("uSunSize"), m.sunSize);
+    glUniform1i(sky_.Loc("uStars"), m.stars ? 1 : 0);
+    glUniform1f(sky_.Loc("uStarDensity"), m.starDensity);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameLights& lights,
+                            bool transparent) {
+    struct Draw {
+        float depth;
+        const MeshRenderer* renderer;
+        const Material* material;
+        GpuMesh* mesh;
+        SubMesh sub;
+    };
+    static const std::shared_ptr<Material> kDefault = Material::Create("Default-Material");
+    const Frustum frustum(viewProj);
+    const glm::vec3 camPos = cam.transform().position();
+    std::vector<Draw> draws;
+    for (MeshRenderer* mr : ComponentRegistry<MeshRenderer>::All()) {
+        if (!mr->mesh || !mr->isActiveAndEnabled() || !InMask(cam.cullingMask, mr->gameObject().layer))
+            continue;
+        const Bounds wb = mr->worldBounds();
+        if (!frustum.Visible(wb)) continue;
+        GpuMesh* gm = MeshFor(*mr->mesh);
+        if (!gm) continue;
+        const auto& mats = mr->sharedMaterials();
+        for (size_t i = 0; i < mr->mesh->subMeshCount(); ++i) {
+            const Material* mat = mats.empty() ? kDefault.get() : mats[std::min(i, mats.size() - 1)].get();
+            if (!mat) mat = kDefault.get();
+            if ((mat->blend != BlendMode::Opaque) != transparent) continue;
+            draws.push_back({glm::distance(wb.center, camPos), mr, mat, gm, mr->mesh->GetSubMesh(i)});
+        }
+    }
+    if (draws.empty()) return;
+    if (transparent)
+        std::stable_sort(draws.begin(), draws.end(),
+                         [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+
+    lit_.Use();
+    const RenderSettings& settings = RenderSettings::active();
+    glUniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(lit_.Loc("uLightDirection"), 1, glm::value_ptr(lights.direction));
+    glUniform3fv(lit_.Loc("uLightColor"), 1, glm::value_ptr(lights.color));
+    glUniform3fv(lit_.Loc("uAmbient"), 1, glm::value_ptr(glm::vec3(settings.ambientLight)));
+    glUniform1i(lit_.Loc("uPointCount"), lights.pointCount);
+    if (lights.pointCount > 0) {
+        glUniform4fv(lit_.Loc("uPointPosition"), lights.pointCount, glm::value_ptr(lights.pointPosition[0]));
+        glUniform3fv(lit_.Loc("uPointColor"), lights.pointCount, glm::value_ptr(lights.pointColor[0]));
+    }
+    glUniform3fv(lit_.Loc("uCameraPosition"), 1, glm::value_ptr(camPos));
+    glUniform1i(lit_.Loc("uFog"), settings.fog ? 1 : 0);
+    glUniform3fv(lit_.Loc("uFogColor"), 1, glm::value_ptr(glm::vec3(settings.fogColor)));
+    glUniform1f(lit_.Loc("uFogDensity"), settings.fogDensity);
+    glUniform1i(lit_.Loc("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (transparent)
+        glDepthMask(GL_FALSE);
+    else
+        SetBlend(BlendMode::Opaque);
+    for (const Draw& d : draws) {
+        const glm::mat4 model = d.renderer->transform().localToWorldMatrix();
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const Material& m = *d.material;
+        glUniformMatrix4fv(lit_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(lit_.Loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(lit_.Loc("uColor"), 1, glm::value_ptr(m.color));
+        glUniform3fv(lit_.Loc("uEmission"), 1, glm::value_ptr(m.emission));
+        glUniform1i(lit_.Loc("uLit"), m.shader == ShaderKind::Lit ? 1 : 0);
+        glUniform4f(lit_.Loc("uUvTransform"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                    m.textureOffset.y);
+        glUniform1i(lit_.Loc("uHasTexture"), m.mainTexture ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, m.mainTexture ? TextureFor(*m.mainTexture) : whiteTexture_);
+        if (transparent) SetBlend(m.blend);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(d.sub.indexStart) * sizeof(uint32_t)));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    SetBlend(BlendMode::Opaque);
+}
+
+void GlRenderer::DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTarget& target) {
+    std::vector<std::pair<const Outline*, std::vector<MeshRenderer*>>> work;
+    for (const Outline* o : ComponentRegistry<Outline>::All()) {
+        if (!o->isActiveAndEnabled()) continue;
+        std::vector<MeshRenderer*> rs;
+        for (MeshRenderer* mr : o->gameObject().GetComponentsInChildren<MeshRenderer>())
+            if (mr->mesh && mr->isActiveAndEnabled() && InMask(cam.cullingMask, mr->gameObject().layer))
+                rs.push_back(mr);
+        if (!rs.empty()) work.push_back({o, std::move(rs)});
+    }
+    if (work.empty()) return;
+    outline_.Use();
+    glUniformMatrix4fv(outline_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform2f(outline_.Loc("uViewport"), float(target.width), float(target.height));
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    auto drawAll = [&](const std::vector<MeshRenderer*>& rs, float width) {
+        glUniform1f(outline_.Loc("uWidth"), width);
+        for (MeshRenderer* mr : rs) {
+            GpuMesh* gm = MeshFor(*mr->mesh);
+            if (!gm) continue;
+            const glm::mat4 model = mr->transform().localToWorldMatrix();
+            glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(outline_.Loc("uNormalMatrix"), 1, GL_FALSE,
+                               glm::value_ptr(glm::transpose(glm::inverse(glm::mat3(model)))));
+            glBindVertexArray(gm->vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(mr->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        }
+    };
+    // Widths are given for a 1080-pixel-high view and scale with the target.
+    const float scale = float(target.height) / 1080.f;
+    for (auto& [o, rs] : work) {
+        // Mark the silhouette, then draw the widened shape outside it.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glDisable(GL_BLEND);
+        drawAll(rs, 0.f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        SetBlend(BlendMode::Transparent);
+        glUniform4fv(outline_.Loc("uColor"), 1, glm::value_ptr(o->outlineColor));
+        drawAll(rs, std::max(o->outlineWidth, 0.f) * scale);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    SetBlend(BlendMode::Opaque);
+}
+
+void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
+    SpriteList list;
+    const glm::mat4 invView = glm::inverse(cam.viewMatrix());
+    const glm::vec3 right(invView[0]), up(invView[1]);
+    const glm::vec3 camPos = cam.transform().position();
+    SpriteBatch state;
+    for (const ParticleSystem* ps : ComponentRegistry<ParticleSystem>::All()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0 ||
+            !InMask(cam.cullingMask, ps->gameObject().layer))
+            continue;
+        state.blend = ps->rendering.blend == BlendMode::Opaque ? BlendMode::Transparent : ps->rendering.blend;
+        const GLuint tex = ps->rendering.texture
+                               ? TextureFor(*ps->rendering.texture)
+                               : SpriteTexture(Sprite::Builtin(BuiltinSprite::SoftDot).get());
+        const float scale = ps->transform().lossyScale().y;
+        for (const auto& p : ps->particles()) {
+            const glm::vec3 c = ps->WorldPosition(p);
+            const float h = p.size() * 0.5f * scale;
+            const glm::vec3 corners[4] = {c - right * h - up * h, c + right * h - up * h,
+                                          c + right * h + up * h, c - right * h + up * h};
+            list.Quad(corners, {0, 0, 1, 1}, p.color(), tex, false, state);
+        }
+    }
+    const float now = Time::time();
+    for (const TrailRenderer* tr : ComponentRegistry<TrailRenderer>::All()) {
+        if (!tr->isActiveAndEnabled() || tr->positionCount() < 2 ||
+            !InMask(cam.cullingMask, tr->gameObject().layer))
+            continue;
+        state.blend = tr->blend == BlendMode::Opaque ? BlendMode::Transparent : tr->blend;
+        const auto& pts = tr->points();
+        const size_t n = pts.size();
+        std::vector<SpriteVertex> strip;
+        auto edge = [&](size_t i, glm::vec3& l, glm::vec3& r, glm::vec4& color) {
+            const glm::vec3 prev = pts[i > 0 ? i - 1 : i].position,
+                            next = pts[i + 1 < n ? i + 1 : i].position;
+            glm::vec3 dir = next - prev;
+            if (glm::length(dir) < 1e-6f) dir = up;
+            glm::vec3 side = glm::cross(dir, camPos - pts[i].position);
+            const float len = glm::length(side);
+            side = len > 1e-6f ? side / len : right;
+            // Age 0 at the head (newest point), 1 at the end of the trail's time.
+            const float age = tr->time > 0 ? std::clamp((now - pts[i].time) / tr->time, 0.f, 1.f) : 1.f;
+            const float w = glm::mix(tr->startWidth, tr->endWidth, age) * 0.5f;
+            l = pts[i].position - side * w;
+            r = pts[i].position + side * w;
+            color = glm::mix(tr->startColor, tr->endColor, age);
+        };
+        for (size_t i = 0; i + 1 < n; ++i) {
+            glm::vec3 l0, r0, l1, r1;
+            glm::vec4 c0, c1;
+            edge(i, l0, r0, c0);
+            edge(i + 1, l1, r1, c1);
+            const SpriteVertex v[6] = {{l0, {0, 0}, c0}, {r0, {1, 0}, c0}, {r1, {1, 1}, c1},
+                                       {l0, {0, 0}, c0}, {r1, {1, 1}, c1}, {l1, {0, 1}, c1}};
+            list.Add(v, 6, whiteTexture_, false, state);
+        }
+    }
+    if (!list.vertices.empty()) DrawSprites(list, viewProj, true);
+}
+
+void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest) {
+    if (list.vertices.empty()) return;
+    sprite_.Use();
+    glUniformMatrix4fv(sprite_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(sprite_.Loc("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(SpriteVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const SpriteBatch& b : list.batches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
+        glUniform1i(sprite_.Loc("uAlphaTexture"), b.alphaTexture ? 1 : 0);
+        SetBlend(b.blend);
+        if (b.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.scissor.x, b.scissor.y, std::max(b.scissor.z, 0), std::max(b.scissor.w, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    SetBlend(BlendMode::Opaque);
+}
+
+}  // namespace engine::detail

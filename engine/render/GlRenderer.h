@@ -1,0 +1,138 @@
+#pragma once
+// Private: the OpenGL 3.3 renderer behind Display. Draws each frame into a
+// screen target of its own (colour + depth/stencil) so that frames can be
+// read back, then copies it to the window. Keeps GPU copies of meshes,
+// textures and render textures keyed by their ids, refreshed when their
+// version changes and dropped when the model object goes away.
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GlShaders.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Material.h"
+#include "engine/render/Rect.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Mesh;
+class Sprite;
+class Texture2D;
+class RenderTexture;
+class Text;
+struct UiNode;
+
+namespace detail {
+
+struct GlTarget {
+    GLuint fbo = 0, color = 0, depthStencil = 0;
+    int width = 0, height = 0;
+};
+
+struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+// A run of triangles of the sprite program with one texture and clip.
+struct SpriteBatch {
+    GLuint texture = 0;
+    bool alphaTexture = false;
+    bool clip = false;
+    glm::ivec4 scissor{0};
+    BlendMode blend = BlendMode::Transparent;
+    uint32_t first = 0, count = 0;
+};
+
+// Interface geometry of one canvas (or the marker layer) in its drawing space.
+struct SpriteList {
+    std::vector<SpriteVertex> vertices;
+    std::vector<SpriteBatch> batches;
+    void Add(const SpriteVertex* v, size_t n, GLuint texture, bool alphaTexture, const SpriteBatch& state);
+    void Quad(const glm::vec3 corners[4], Rect uv, const glm::vec4& color, GLuint texture, bool alphaTexture,
+              const SpriteBatch& state);
+};
+
+class GlRenderer final : public RenderBackend {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    bool Init(std::string* error);
+    // Draws every camera, then waypoint markers and screen canvases, into the
+    // screen target sized width x height.
+    void DrawFrame(int width, int height);
+    // Copies the screen target into the window's framebuffer (0).
+    void Present(int windowWidth, int windowHeight);
+    // RGB rows bottom-up of the last drawn frame; false before the first.
+    bool ReadScreen(std::vector<uint8_t>& rgb, int& width, int& height);
+    bool hasFrame() const { return framesDrawn_ > 0; }
+    int framesDrawn() const { return framesDrawn_; }
+
+    bool RenderCamera(Camera& camera) override;
+    bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, Texture2D& dst, int dx,
+                    int dy) override;
+    void ForgetTexture(uint64_t id) override;
+    void ForgetRenderTexture(uint64_t id) override;
+    void ForgetMesh(uint64_t id) override;
+
+private:
+    struct GpuTexture {
+        GLuint id = 0;
+        uint64_t version = 0;
+    };
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+    };
+    struct FrameLights;
+
+    void EnsureTarget(GlTarget& t, int w, int h);
+    void FreeTarget(GlTarget& t);
+    GlTarget* TargetFor(RenderTexture& rt);
+    GLuint TextureFor(const Texture2D& t);
+    GpuMesh* MeshFor(const Mesh& m);
+    GLuint SpriteTexture(const Sprite* s);
+
+    // 3D view of one camera into a target.
+    void DrawCamera(Camera& camera, GlTarget& target);
+    void DrawSky(const Camera& cam, const glm::mat4& viewProj);
+    void DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameLights& lights, bool transparent);
+    void DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTarget& target);
+    void DrawEffects(Camera& cam, const glm::mat4& viewProj);
+    void DrawWorldCanvases(Camera& cam, const glm::mat4& viewProj, const GlTarget& target);
+    // Screen layer: markers and screen canvases.
+    void DrawOverlay(GlTarget& target);
+    void DrawMarkers(SpriteList& out, const GlTarget& target);
+    void BuildCanvas(Canvas& canvas, float pixelsPerUnit, const glm::ivec2& targetSize, SpriteList& out);
+    void BuildText(const UiNode& node, Text& text, float pixelsPerUnit, const glm::mat4& toWorld, float alpha,
+                   const SpriteBatch& state, SpriteList& out);
+    void AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixelSize, float pixelsPerUnit,
+                       glm::vec2 origin, const glm::mat4& toWorld, float alpha, const glm::vec4& tint,
+                       const SpriteBatch& state, SpriteList& out);
+    void DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest);
+
+    GlProgram lit_, sky_, outline_, sprite_;
+    GLuint emptyVao_ = 0;
+    GLuint spriteVao_ = 0, spriteVbo_ = 0;
+    GLuint whiteTexture_ = 0;
+    GlTarget screen_;
+    GlyphAtlas glyphs_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GlTarget> targets_;
+    int framesDrawn_ = 0;
+    bool initialized_ = false;
+};
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Private: rasterised glyphs of the DejaVu fonts packed into single-channel
+// GL textures, per (weight, pixel size, character), made on first use.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace engine::detail {
+
+struct GlyphInfo {
+    GLuint texture = 0;  // 0: nothing to draw (space, missing glyph or font)
+    glm::vec2 uvMin{0.f}, uvMax{0.f};
+    glm::vec2 offset{0.f};  // top-left corner from the pen, pixels, y up
+    glm::vec2 size{0.f};    // pixels
+};
+
+class GlyphAtlas {
+public:
+    GlyphAtlas() = default;
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    const GlyphInfo& Get(uint32_t codepoint, bool bold, int pixelSize);
+    void Clear();
+
+private:
+    struct Page {
+        GLuint texture = 0;
+        int x = 0, y = 0, rowHeight = 0;
+    };
+    bool Place(int w, int h, Page*& page, int& x, int& y);
+
+    static constexpr int kPageSize = 1024;
+    std::vector<Page> pages_;
+    std::map<std::tuple<uint32_t, bool, int>, GlyphInfo> glyphs_;
+    uint64_t fontGeneration_ = 0;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,245 @@
+// Off-screen rendering through the real GL renderer (Mesa's software
+// rasteriser in CI). Checks colours in regions, never exact pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/WaypointMarker.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "support/ScopedTempDir.h"
+
+using namespace engine;
+
+namespace {
+
+class DisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Display::OffscreenAvailable()) return;
+        DisplayOptions o;
+        o.offscreen = true;
+        o.width = 480;
+        o.height = 270;
+        std::string error;
+        display_ = Display::Open(o, &error).release();
+        openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!Display::OffscreenAvailable()) GTEST_SKIP() << "this SDL build has no off-screen video driver";
+        ASSERT_NE(display_, nullptr) << "GL must render off-screen: " << openError_;
+        display_->Resize(480, 270);
+        display_->Attach(rt);
+    }
+
+    // The frame as pixels, through the screenshot path.
+    std::shared_ptr<Texture2D> Frame() {
+        rt.Step(1.f / 60);
+        const auto path = dir.path() / "frame.png";
+        EXPECT_TRUE(display_->SaveScreenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto tex = Texture2D::Create(2, 2);
+        EXPECT_TRUE(tex->LoadImage(bytes));
+        return tex;
+    }
+
+    Camera& MainCamera(glm::vec3 at) {
+        auto& go = GameObject::Create("Main Camera");
+        go.tag = "MainCamera";
+        go.transform().localPosition = at;
+        return go.AddComponent<Camera>();
+    }
+
+    static MeshRenderer& Box(const char* name, glm::vec3 at, glm::vec4 color,
+                             ShaderKind shader = ShaderKind::Lit) {
+        auto& go = GameObject::Create(name);
+        go.transform().localPosition = at;
+        auto& mr = go.AddComponent<MeshRenderer>();
+        mr.mesh = MeshFactory::Box();
+        mr.SetSharedMaterial(Material::Create(name, color, shader));
+        return mr;
+    }
+
+    static inline Display* display_ = nullptr;
+    static inline std::string openError_;
+    Runtime rt;
+    testsupport::ScopedTempDir dir;
+};
+
+bool Near(glm::vec4 c, glm::vec3 want, float tol = 0.15f) {
+    return glm::all(glm::lessThanEqual(glm::abs(glm::vec3(c) - want), glm::vec3(tol)));
+}
+
+TEST_F(DisplayTest, FixtureSceneShowsSkyLitBoxOutlineMarkerAndInterface) {
+    Camera& cam = MainCamera({0, 1, 5});
+    auto sky = Material::CreateSky("Day", {0.1f, 0.3f, 0.9f, 1}, {0.8f, 0.85f, 0.95f, 1},
+                                   {0.3f, 0.3f, 0.3f, 1}, false);
+    sky->sunDisc = false;
+    RenderSettings::active().skybox = sky;
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({-50, 20, 0});
+    sun.AddComponent<Light>().intensity = 1.f;
+    Box("Red", {-1.2f, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    MeshRenderer& green = Box("Green", {1.2f, 1, 0}, {0.1f, 0.8f, 0.1f, 1}, ShaderKind::Unlit);
+    auto& outline = green.gameObject().AddComponent<Outline>();
+    outline.outlineColor = {1, 0, 1, 1};
+    outline.outlineWidth = 16;  // 4 px at this size
+    auto& target = GameObject::Create("FarTarget");
+    target.transform().localPosition = {200, 1, 0};
+    auto& marker = target.AddComponent<WaypointMarker>();
+    marker.iconColor = {1, 1, 0, 1};
+    marker.offset = {0, 0, 0};
+
+    auto& canvasGo = GameObject::Create("Hud");
+    canvasGo.AddComponent<Canvas>();
+    auto& panel = GameObject::Create("Panel", &canvasGo.transform());
+    auto& pr = panel.AddComponent<RectTransform>();
+    pr.anchorMin = pr.anchorMax = pr.pivot = {0, 0};
+    pr.anchoredPosition = {40, 40};
+    pr.sizeDelta = {600, 200};
+    panel.AddComponent<Image>().color = {0.05f, 0.05f, 0.3f, 1};
+    auto& label = GameObject::Create("Score", &panel.transform());
+    label.AddComponent<RectTransform>().Stretch();
+    auto& text = label.AddComponent<Text>();
+    text.text = "<b>SCORE</b> 42";
+    text.fontSize = 120;
+    text.alignment = TextAnchor::MiddleCenter;
+    auto& bar = GameObject::Create("Bar", &canvasGo.transform());
+    auto& br = bar.AddComponent<RectTransform>();
+    br.anchorMin = br.anchorMax = br.pivot = {1, 0};
+    br.anchoredPosition = {-40, 40};
+    br.sizeDelta = {800, 80};
+    auto& fill = bar.AddComponent<Image>();
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.SetFillAmount(0.5f);
+    fill.color = {0, 1, 0, 1};
+    // A quarter clock sweep from the top, clockwise: the upper-right quarter.
+    auto& dial = GameObject::Create("Dial", &canvasGo.transform());
+    auto& dr = dial.AddComponent<RectTransform>();
+    dr.anchorMin = dr.anchorMax = {0, 1};
+    dr.anchoredPosition = {100, -100};
+    dr.sizeDelta = {160, 160};
+    auto& sweep = dial.AddComponent<Image>();
+    sweep.type = ImageType::Filled;
+    sweep.fillOrigin = 2;
+    sweep.SetFillAmount(0.25f);
+    sweep.color = {1, 0, 0, 1};
+
+    auto f = Frame();
+    ASSERT_EQ(f->width(), 480);
+    ASSERT_EQ(Screen::width(), 480);
+    auto at = [&](glm::vec3 world) {
+        glm::vec3 s = cam.WorldToScreenPoint(world);
+        return f->GetPixel(int(s.x), int(s.y));
+    };
+    const glm::vec4 top = f->GetPixel(240, 262);
+    EXPECT_GT(top.b, top.r + 0.2f) << "day sky towards the zenith";
+    const glm::vec4 red = at({-1.2f, 1, 0.5f});
+    EXPECT_GT(red.r, 0.35f);
+    EXPECT_LT(red.g, red.r * 0.5f) << "lit red box";
+    EXPECT_TRUE(Near(at({1.2f, 1, 0.5f}), {0.1f, 0.8f, 0.1f}, 0.05f)) << "unlit green box";
+
+    // Going right from the green box's centre: green, then the magenta outline, then sky.
+    const glm::vec3 c = cam.WorldToScreenPoint({1.2f, 1, 0.5f});
+    int x = int(c.x);
+    while (x < 479 && Near(f->GetPixel(x, int(c.y)), {0.1f, 0.8f, 0.1f}, 0.1f)) ++x;
+    int magenta = 0;
+    for (int k = 0; k < 8; ++k) magenta += Near(f->GetPixel(x + k, int(c.y)), {1, 0, 1}, 0.2f) ? 1 : 0;
+    EXPECT_GE(magenta, 2) << "outline just outside the box";
+    EXPECT_LE(magenta, 6);
+
+    // The marker sits on the right edge (margin 60 reference px = 15 px here), level with the camera.
+    EXPECT_TRUE(Near(f->GetPixel(465, 135), {1, 1, 0}, 0.2f)) << "waypoint marker on the screen edge";
+
+    // Panel: mostly dark blue with white text across its middle.
+    int bright = 0, blue = 0;
+    for (int y = 12; y < 58; ++y)
+        for (int px = 12; px < 158; ++px) {
+            const glm::vec4 p = f->GetPixel(px, y);
+            bright += p.r > 0.8f && p.g > 0.8f && p.b > 0.8f;
+            blue += Near(p, {0.05f, 0.05f, 0.3f}, 0.05f);
+        }
+    EXPECT_GT(bright, 100) << "text drawn";
+    EXPECT_GT(blue, bright) << "on the panel";
+    // The bar runs from x = 270 to 470 (200 px): its left half green, its right half empty.
+    EXPECT_TRUE(Near(f->GetPixel(300, 20), {0, 1, 0}, 0.05f));
+    EXPECT_FALSE(Near(f->GetPixel(440, 20), {0, 1, 0}, 0.3f));
+    // The dial's centre is at (25, 245).
+    EXPECT_TRUE(Near(f->GetPixel(35, 255), {1, 0, 0}, 0.05f));
+    EXPECT_FALSE(Near(f->GetPixel(15, 255), {1, 0, 0}, 0.3f));
+    EXPECT_FALSE(Near(f->GetPixel(35, 235), {1, 0, 0}, 0.3f));
+}
+
+TEST_F(DisplayTest, CameraRendersIntoATextureAndReadsBack) {
+    Camera& cam = MainCamera({0, 0, 3});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    Box("White", {0, 0, 0}, {1, 1, 1, 1}, ShaderKind::Unlit);
+    RenderTexture target(64, 32, 24);
+    cam.targetTexture = &target;
+    ASSERT_TRUE(Graphics::RenderCamera(cam));
+    EXPECT_EQ(cam.pixelWidth(), 64);
+    RenderTexture::SetActive(&target);
+    auto tex = Texture2D::Create(64, 32, TextureFormat::RGB24);
+    ASSERT_TRUE(tex->ReadPixels(Rect(0, 0, 64, 32), 0, 0));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_TRUE(Near(tex->GetPixel(1, 1), {0.2f, 0.4f, 0.6f}, 0.02f));
+    EXPECT_TRUE(Near(tex->GetPixel(62, 30), {0.2f, 0.4f, 0.6f}, 0.02f));
+    EXPECT_TRUE(Near(tex->GetPixel(32, 16), {1, 1, 1}, 0.02f));
+
+    cam.targetTexture = nullptr;
+    auto shot = Graphics::CaptureCamera(cam, 96, 48);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 96);
+    EXPECT_EQ(shot->format(), TextureFormat::RGB24);
+    EXPECT_TRUE(Near(shot->GetPixel(48, 24), {1, 1, 1}, 0.02f));
+    EXPECT_EQ(cam.targetTexture, nullptr) << "the camera goes back to the screen";
+}
+
+TEST_F(DisplayTest, ResizeKeepsTheInterfaceAnchored) {
+    auto& cam = MainCamera({0, 0, 0});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& canvasGo = GameObject::Create("Hud");
+    canvasGo.AddComponent<Canvas>();
+    auto& btn = GameObject::Create("pauseBtn", &canvasGo.transform());
+    auto& r = btn.AddComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = r.pivot = {1, 1};
+    r.anchoredPosition = {-40, -40};
+    r.sizeDelta = {160, 160};
+    btn.AddComponent<Image>().color = {1, 0.5f, 0, 1};
+
+    for (auto [w, h] : {std::pair{480, 270}, std::pair{640, 240}, std::pair{300, 400}}) {
+        display_->Resize(w, h);
+        auto f = Frame();
+        ASSERT_EQ(f->width(), w);
+        ASSERT_EQ(Screen::height(), h);
+        const float k = Canvas::ScaleFor(w, h, {1920, 1080}, 0.5f);
+        const int inset = int((40 + 80) * k);  // the button's centre from the corner
+        EXPECT_TRUE(Near(f->GetPixel(w - inset, h - inset), {1, 0.5f, 0}, 0.05f)) << w << "x" << h;
+        EXPECT_TRUE(Near(f->GetPixel(w - inset, h - inset - int(100 * k)), {0, 0, 0}, 0.05f))
+            << w << "x" << h;
+    }
+}
+
+}  // namespace
