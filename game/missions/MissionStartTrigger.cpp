@@ -1,7 +1,10 @@
 #include "game/missions/MissionStartTrigger.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/FirstPersonController.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
@@ -12,6 +15,12 @@
 #include "game/missions/SecurityMissionManager.h"
 
 namespace game {
+
+namespace {
+float SignedDegrees(float degrees) {
+    return std::remainder(degrees, 360.f);
+}
+}  // namespace
 
 void MissionStartTrigger::Awake() {
     if (!triggerCollider) triggerCollider = GetComponent<engine::Collider>();
@@ -55,6 +64,13 @@ void MissionStartTrigger::PlacePlayer(const engine::Transform& point, const engi
         playerChild->localRotation = childPoint->localRotation;
     }
     if (wasEnabled) controller->SetEnabled(true);
+    // The first-person kit keeps its own yaw and pitch; hand it the new pose
+    // or it turns the body back on its next frame.
+    if (auto* fpc = player->gameObject().GetComponent<engine::FirstPersonController>()) {
+        const float yaw = SignedDegrees(point.eulerAngles().y);
+        const float pitch = childPoint ? SignedDegrees(childPoint->localEulerAngles().x) : fpc->pitch();
+        fpc->SetLook(yaw, pitch);
+    }
 }
 
 void MissionStartTrigger::StartMission() {

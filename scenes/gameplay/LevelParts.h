@@ -1,0 +1,111 @@
+#pragma once
+// The pieces of the airliner level, built by the Level*.cpp and
+// MissionUi.cpp builders and wired together by BuildAirlinerLevel.
+// World layout: Y up, the aircraft's nose towards -Z, its cabin door on the
+// left (-X) side at z = -12; the security check stands on the apron in front
+// of the boarding stairs, further out along -X.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class Animator;
+class AnimatorController;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+class MissionDropPoint;
+class PickableObject;
+class SecurityNPC;
+class SecurityScanner;
+}  // namespace game
+
+namespace scenes::level {
+
+// Heights and places shared by the parts.
+inline constexpr float kCabinFloorY = 2.2f;                  // top of the cabin floor
+inline constexpr float kDoorZ = -12.f;                       // centre of the cabin doorway
+inline constexpr float kMarkerLift = 1.f;                    // stand markers sit this far above a floor
+inline constexpr glm::vec3 kClosedDoorEuler{0.f, 0.f, 0.f};  // cabin door, world
+inline constexpr glm::vec3 kOpenDoorEuler{0.f, -150.f, 0.f};
+inline constexpr glm::vec3 kClosedBinEuler{0.f, 0.f, 0.f};  // bin doors, world
+inline constexpr glm::vec3 kOpenBinEuler{0.f, 0.f, 100.f};
+
+struct OutsideParts {
+    engine::GameObject* plainStairs = nullptr;
+    engine::GameObject* immersiveAds = nullptr;
+    engine::GameObject* startTrigger = nullptr;
+};
+
+struct CabinParts {
+    std::vector<game::PickableObject*> bags;
+    std::vector<game::PickableObject*> compartments;
+    std::vector<game::MissionDropPoint*> dropPoints;
+    game::PickableObject* mainDoor = nullptr;
+    std::vector<engine::Animator*> seatedAnimators;
+    engine::Transform* missionStartPoint = nullptr;
+};
+
+struct SecurityParts {
+    std::vector<game::SecurityNPC*> npcs;
+    engine::Transform* npcTargetPoint = nullptr;
+    engine::Transform* acceptedPoint = nullptr;
+    engine::Transform* rejectedPoint = nullptr;
+    engine::Transform* preMissionSpawnPoint = nullptr;
+    game::SecurityScanner* scanner = nullptr;
+};
+
+struct MissionUi {
+    engine::GameObject* msgBarUi = nullptr;
+    engine::Text* msgBarText = nullptr;
+    engine::GameObject* objectiveBarUi = nullptr;
+    std::vector<engine::GameObject*> objectiveEntries;
+    std::vector<engine::GameObject*> objectiveTicks;  // objectiveBarTickUi<i>, each holding a "Tick"
+    std::vector<engine::Text*> objectiveTexts;
+    engine::GameObject* levelCompleteUi = nullptr;
+    engine::GameObject* levelFailedUi = nullptr;
+    engine::Button* levelCompleteNext = nullptr;
+    engine::Button* levelCompleteHome = nullptr;
+    engine::Button* levelFailedRetry = nullptr;
+    engine::Button* levelFailedHome = nullptr;
+    engine::GameObject* securityUI = nullptr;
+    engine::Image* productImage1 = nullptr;
+    engine::Image* productImage2 = nullptr;
+    engine::Button* scannerButton = nullptr;
+    engine::Button* acceptedButton = nullptr;
+    engine::Button* rejectedButton = nullptr;
+    engine::Button* placeButton = nullptr;
+};
+
+// The apron, the aircraft's outside, the boarding stairs and the start trigger.
+OutsideParts BuildOutside(engine::Transform& root);
+// The cabin: floor, walls, galley, seats with passengers, bins, bags, drop
+// points and the cabin door. Drop points use the shared place button.
+CabinParts BuildCabin(engine::Transform& root, engine::Button* placeButton);
+// The checkpoint: tables, the scanner, the passenger queue and its points.
+SecurityParts BuildSecurityArea(engine::Transform& root);
+// The mission HUD and panels.
+MissionUi BuildMissionUi();
+
+// A simple figure: capsule body and sphere head on an empty root standing at
+// `feet`; returns the root. Colours: body, head, legs.
+engine::GameObject& Figure(const std::string& name, engine::Transform* parent, glm::vec3 feet, glm::vec4 body,
+                           glm::vec4 head, float scale = 1.f);
+// An empty marker object the scenarios stand at or look at.
+engine::GameObject& Marker(const std::string& name, engine::Transform* parent, glm::vec3 position,
+                           float yawDegrees = 0.f);
+// Idle / Walk / Angry, with a "Walk" bool and an "Angry" trigger.
+std::shared_ptr<engine::AnimatorController> PassengerController();
+
+enum class Product { Book, Phone, Headphones, Sandwich, Knife, Scissors, Lighter, Gun };
+// A 128 x 128 picture of the product for the decision panel.
+std::shared_ptr<engine::Sprite> ProductSprite(Product product);
+
+}  // namespace scenes::level

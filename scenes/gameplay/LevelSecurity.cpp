@@ -1,0 +1,177 @@
+// The security checkpoint on the apron in front of the boarding stairs: a
+// queue of passengers with their belongings and product pictures, the
+// inspection spot with its table, the cleared and rejected points, and the
+// scanner on its own table with a waypoint marker.
+#include <array>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Outline.h"
+#include "engine/render/WaypointMarker.h"
+#include "game/interaction/PickableObject.h"
+#include "game/missions/SecurityNPC.h"
+#include "game/missions/SecurityScanner.h"
+#include "scenes/common/Geometry.h"
+#include "scenes/gameplay/LevelParts.h"
+
+namespace scenes::level {
+
+using engine::GameObject;
+using engine::Transform;
+using geo::Box;
+using geo::Cylinder;
+using geo::Look;
+
+namespace {
+
+constexpr float kLaneZ = kDoorZ + 0.4f;  // the line from the queue to the stairs
+constexpr float kSpotX = -16.f;
+constexpr glm::vec4 kBarrier{0.85f, 0.85f, 0.2f, 1.f};
+constexpr glm::vec4 kTable{0.55f, 0.57f, 0.6f, 1.f};
+
+// One belonging on the inspection table, shown only during the inspection.
+struct Item {
+    const char* name;
+    glm::vec3 size;
+    glm::vec4 color;
+};
+
+struct Passenger {
+    glm::vec4 shirt, skin;
+    bool permitted;
+    std::array<Product, 2> products;
+    std::array<Item, 2> items;
+};
+
+const std::array<Passenger, 4>& Queue() {
+    static const std::array<Passenger, 4> queue{{
+        {{0.2f, 0.5f, 0.85f, 1.f},
+         {0.96f, 0.8f, 0.66f, 1.f},
+         true,
+         {Product::Book, Product::Phone},
+         {{{"Book", {0.24f, 0.05f, 0.18f}, {0.75f, 0.15f, 0.15f, 1.f}},
+           {"Phone", {0.08f, 0.02f, 0.15f}, {0.1f, 0.1f, 0.12f, 1.f}}}}},
+        {{0.3f, 0.3f, 0.32f, 1.f},
+         {0.72f, 0.52f, 0.36f, 1.f},
+         false,
+         {Product::Knife, Product::Headphones},
+         {{{"Knife", {0.3f, 0.02f, 0.05f}, {0.7f, 0.72f, 0.76f, 1.f}},
+           {"Headphones", {0.18f, 0.08f, 0.18f}, {0.1f, 0.55f, 0.6f, 1.f}}}}},
+        {{0.9f, 0.6f, 0.2f, 1.f},
+         {0.45f, 0.3f, 0.2f, 1.f},
+         true,
+         {Product::Sandwich, Product::Headphones},
+         {{{"Sandwich", {0.18f, 0.06f, 0.14f}, {0.9f, 0.75f, 0.45f, 1.f}},
+           {"Headphones", {0.18f, 0.08f, 0.18f}, {0.1f, 0.55f, 0.6f, 1.f}}}}},
+        {{0.6f, 0.2f, 0.55f, 1.f},
+         {0.96f, 0.8f, 0.66f, 1.f},
+         false,
+         {Product::Lighter, Product::Scissors},
+         {{{"Lighter", {0.04f, 0.1f, 0.03f}, {0.85f, 0.15f, 0.15f, 1.f}},
+           {"Scissors", {0.18f, 0.02f, 0.08f}, {0.7f, 0.72f, 0.76f, 1.f}}}}},
+    }};
+    return queue;
+}
+
+game::SecurityNPC& QueuedPassenger(Transform* parent, int index, const Passenger& data) {
+    const std::string name = "npcs" + std::to_string(index);
+    // Queued along the lane behind the spot, facing it.
+    auto& root =
+        Figure(name, parent, {kSpotX - 4.f - 1.2f * float(index), 0.f, kLaneZ}, data.shirt, data.skin);
+    root.transform().SetLocalEulerAngles({0.f, -90.f, 0.f});
+    auto& outline = root.AddComponent<engine::Outline>();
+    outline.SetEnabled(false);
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.SetRuntimeAnimatorController(PassengerController());
+    auto& npc = root.AddComponent<game::SecurityNPC>();
+    npc.hasPermissionableItems = data.permitted;
+    npc.outline = &outline;
+    npc.animator = &animator;
+    for (size_t i = 0; i < data.items.size(); ++i) {
+        const Item& item = data.items[i];
+        // In front of the passenger, on the inspection table once it stands at the spot.
+        auto& go =
+            Box(name + "Belonging" + std::to_string(i) + item.name, &root.transform(),
+                {i == 0 ? -0.35f : 0.35f, 0.9f + item.size.y * 0.5f, -1.3f}, item.size, {item.color, false});
+        go.AddComponent<engine::Outline>().SetEnabled(false);
+        npc.belongings.emplace_back(&go);
+    }
+    for (Product p : data.products) npc.productSprites.push_back(ProductSprite(p));
+    return npc;
+}
+
+game::SecurityScanner& Scanner(Transform* parent) {
+    auto& root = GameObject::Create("securityScanner", parent);
+    root.transform().localPosition = {kSpotX + 2.4f, 0.95f, kLaneZ - 3.f};
+    root.transform().SetLocalEulerAngles({0.f, 20.f, 0.f});
+    Transform* r = &root.transform();
+    Box("securityScannerHandle", r, {0.f, 0.f, 0.12f}, {0.06f, 0.05f, 0.26f},
+        {{0.1f, 0.1f, 0.12f, 1.f}, false});
+    Box("securityScannerHead", r, {0.f, 0.f, -0.12f}, {0.14f, 0.03f, 0.22f},
+        {{0.98f, 0.8f, 0.1f, 1.f}, false});
+    Box("securityScannerLight", r, {0.f, 0.02f, 0.f}, {0.03f, 0.02f, 0.03f},
+        {{0.2f, 0.9f, 0.3f, 1.f}, false});
+    root.AddComponent<engine::BoxCollider>().size = {0.14f, 0.06f, 0.5f};
+    root.AddComponent<engine::Rigidbody>().mass = 0.6f;
+    root.AddComponent<engine::Outline>().SetEnabled(false);
+    auto& marker = root.AddComponent<engine::WaypointMarker>();
+    marker.label = "SCANNER";
+    marker.offset = {0.f, 0.35f, 0.f};
+    marker.SetEnabled(false);
+    auto& pickable = root.AddComponent<game::PickableObject>();
+    (void)pickable;
+    root.SetLayerRecursively(engine::LayerMask::NameToLayer("Pickable"));
+    return root.AddComponent<game::SecurityScanner>();
+}
+
+}  // namespace
+
+SecurityParts BuildSecurityArea(Transform& root) {
+    SecurityParts parts;
+    auto& area = GameObject::Create("SecurityArea", &root);
+    Transform* a = &area.transform();
+
+    Box("securityFloor", a, {kSpotX - 1.f, 0.006f, kLaneZ - 1.f}, {14.f, 0.012f, 7.f},
+        {{0.42f, 0.44f, 0.48f, 1.f}, false});
+    Box("inspectionTable", a, {kSpotX, 0.45f, kLaneZ - 1.3f}, {2.2f, 0.9f, 0.9f}, {kTable, true});
+    Box("inspectionTableBelt", a, {kSpotX, 0.905f, kLaneZ - 1.3f}, {2.1f, 0.01f, 0.7f},
+        {{0.12f, 0.12f, 0.14f, 1.f}, false});
+    Box("scannerTable", a, {kSpotX + 2.4f, 0.45f, kLaneZ - 3.f}, {1.2f, 0.9f, 0.7f}, {kTable, true});
+    // The walk-through arch the passengers pass on their way to the spot.
+    for (int side = -1; side <= 1; side += 2)
+        Box(std::string("securityArchPost") + (side < 0 ? "A" : "B"), a,
+            {kSpotX - 2.f, 1.1f, kLaneZ + float(side) * 0.55f}, {0.15f, 2.2f, 0.15f},
+            {{0.8f, 0.8f, 0.84f, 1.f}, false});
+    Box("securityArchTop", a, {kSpotX - 2.f, 2.25f, kLaneZ}, {0.2f, 0.2f, 1.3f},
+        {{0.8f, 0.8f, 0.84f, 1.f}, false});
+    // Queue barriers either side of the lane.
+    for (int side = -1; side <= 1; side += 2) {
+        const float z = kLaneZ + float(side) * 0.7f;
+        Box(std::string("queueRope") + (side < 0 ? "A" : "B"), a, {kSpotX - 7.f, 0.9f, z},
+            {8.f, 0.05f, 0.05f}, {{0.8f, 0.1f, 0.1f, 1.f}, false});
+        for (int post = 0; post < 5; ++post)
+            Cylinder(std::string("queuePost") + (side < 0 ? "A" : "B") + std::to_string(post), a,
+                     {kSpotX - 3.f - 2.f * float(post), 0.45f, z}, 0.05f, 0.9f, {kBarrier, true});
+    }
+    Box("clearedArea", a, {-9.6f, 0.012f, kLaneZ}, {1.6f, 0.01f, 1.6f}, {{0.2f, 0.7f, 0.3f, 1.f}, false});
+    Box("rejectedArea", a, {kSpotX - 2.f, 0.012f, kLaneZ + 5.6f}, {3.f, 0.01f, 3.f},
+        {{0.8f, 0.2f, 0.2f, 1.f}, false});
+    Box("rejectedBench", a, {kSpotX - 2.f, 0.25f, kLaneZ + 6.9f}, {2.4f, 0.5f, 0.5f}, {kTable, true});
+
+    parts.npcTargetPoint = &Marker("npcTargetPoint", a, {kSpotX, 0.f, kLaneZ}, 0.f).transform();
+    parts.acceptedPoint = &Marker("acceptedPoint", a, {-9.6f, 0.f, kLaneZ}, -90.f).transform();
+    parts.rejectedPoint = &Marker("rejectedPoint", a, {kSpotX - 2.f, 0.f, kLaneZ + 5.6f}, 180.f).transform();
+    parts.preMissionSpawnPoint =
+        &Marker("preMissionSpawnPoint", a, {kSpotX + 1.f, kMarkerLift, kLaneZ - 4.6f}, 170.f).transform();
+    Marker("scenarioStandSecurity", a, {kSpotX, kMarkerLift, kLaneZ - 2.7f}, 0.f);
+    Marker("scenarioStandScanner", a, {kSpotX + 2.4f, kMarkerLift, kLaneZ - 4.1f}, 0.f);
+
+    for (size_t i = 0; i < Queue().size(); ++i) parts.npcs.push_back(&QueuedPassenger(a, int(i), Queue()[i]));
+    parts.scanner = &Scanner(a);
+    return parts;
+}
+
+}  // namespace scenes::level
