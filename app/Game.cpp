@@ -1,9 +1,13 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <random>
+
+#include <fmt/format.h>
 
 #include "app/DefaultSettings.h"
 #include "app/ScenarioCommands.h"
@@ -12,6 +16,8 @@
 #include "engine/core/Settings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformControls.h"
+#include "engine/render/Display.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/BuildList.h"
@@ -67,25 +73,71 @@ int RunGame(const Options& options) {
         return false;
     };
 
+    // A display draws every frame: a window, or an off-screen surface that
+    // screenshots can read. Headless runs have none.
+    std::unique_ptr<engine::Display> display;
+    bool fellBack = false;
+    if (!options.headless) {
+        engine::DisplayOptions d;
+        d.offscreen = options.offscreen;
+        d.fullscreen = options.fullscreen;
+        d.width = options.windowWidth;
+        d.height = options.windowHeight;
+        std::string why;
+        display = engine::Display::Open(d, &why);
+        if (!display) {
+            if (options.offscreen) {
+                std::fprintf(stderr, "skymonkey: cannot render offscreen: %s\n", why.c_str());
+                engine::Prefs::Close();
+                return 1;
+            }
+            std::fprintf(stderr,
+                         "skymonkey: no display could be opened (%s); running headless for 10 s of game time "
+                         "(use --headless, --offscreen or xvfb-run -a)\n",
+                         why.c_str());
+            fellBack = true;
+        }
+    }
+    if (display) {
+        // Links in the window open the system browser.
+        engine::PlatformControls::Set("platform.openUrl", "system");
+    }
+
     rt.LoadSceneNow(0);
     int exitCode = 0;
+    auto stepVirtual = [&] {
+        if (display && !display->PumpEvents()) rt.RequestQuit();
+        rt.Step(dt);
+    };
     if (scenario) {
-        ScenarioRunner runner(rt, dt, step);
+        // Scenarios always run on the virtual clock; with a display every
+        // stepped frame is drawn too.
+        ScenarioRunner runner(rt, dt, stepVirtual);
         RegisterEngineCommands(runner);
+        runner.Register("screenshot", [&](const std::vector<std::string>& a) -> std::string {
+            if (a.size() != 1) return "usage: screenshot FILE";
+            if (!display) return "screenshots need a renderer (run with --offscreen or in a window)";
+            if (!display->SaveScreenshot(a[0])) return fmt::format("could not write '{}'", a[0]);
+            return {};
+        });
         exitCode = runner.RunFile(*options.scenario);
-    } else {
-        bool headless = options.headless || options.offscreen;
+    } else if (!display || display->offscreen()) {
         std::optional<float> limit = options.seconds;
-        if (!headless) {
-            std::fprintf(stderr,
-                         "skymonkey: no game window is available in this build; running headless for 10 s "
-                         "(use --headless, --offscreen or xvfb-run)\n");
-            headless = true;
-            if (!limit) limit = 10.f;
-        }
+        if (fellBack && !limit) limit = 10.f;
         while (!done()) {
             if (limit && rt.clock.time + 1e-6 >= *limit) break;
-            step();
+            stepVirtual();
+        }
+    } else {
+        // A window plays in real time.
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (!done() && !display->closed()) {
+            if (!display->PumpEvents()) break;
+            const auto now = Clock::now();
+            float real = std::chrono::duration<float>(now - last).count();
+            last = now;
+            rt.Step(std::clamp(real, 1e-4f, 0.1f));
         }
     }
     // Orderly quit: pending preference writes are kept.

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayerControl.h"
 #include "engine/platform/PlatformControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -70,6 +71,34 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         engine::Text* t = TextOf(*go);
         if (!t) return fmt::format("'{}' has no text", a[0]);
         if (t->text != a[1]) return fmt::format("expected \"{}\", got \"{}\"", a[1], t->text);
+        return {};
+    });
+    runner.Register("player-goto", [&runner](const Args& a) -> std::string {
+        if (a.size() != 1) return "usage: player-goto PATH";
+        engine::GameObject* go = runner.FindObject(a[0]);
+        if (!go) return fmt::format("no object at '{}'", a[0]);
+        if (!engine::PlayerControl::PlayerGoto(go->transform().position())) return "there is no player in this scene";
+        return {};
+    });
+    runner.Register("player-look", [&runner](const Args& a) -> std::string {
+        if (a.size() != 1) return "usage: player-look PATH";
+        engine::GameObject* go = runner.FindObject(a[0]);
+        if (!go) return fmt::format("no object at '{}'", a[0]);
+        if (!engine::PlayerControl::PlayerLook(go->transform().position())) return "there is no player in this scene";
+        return {};
+    });
+    runner.Register("move", [&runner](const Args& a) -> std::string {
+        float forward = 0, right = 0, seconds = 0;
+        if (a.size() != 3 || !ParseFloat(a[0], forward) || !ParseFloat(a[1], right) || !ParseFloat(a[2], seconds) ||
+            std::abs(forward) > 1.f || std::abs(right) > 1.f || seconds < 0.f)
+            return "usage: move FORWARD RIGHT SECONDS (axes -1..1)";
+        if (!engine::PlayerControl::ScriptedMove(forward, right, seconds)) return "there is no player in this scene";
+        // The move plays out on the clock, as if the stick were held that long.
+        const double end = engine::Runtime::Current().clock.time + seconds - 1e-6;
+        while (engine::Runtime::Current().clock.time < end) {
+            if (engine::Time::timeScale() <= 0.f) return "game time is frozen (time scale 0)";
+            runner.StepFrame();
+        }
         return {};
     });
     runner.Register("sdk", [](const Args& a) -> std::string {
