@@ -223,8 +223,8 @@ void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& target
             GLuint tex = 0;
             if (raw->renderTexture)
                 tex = TargetFor(*raw->renderTexture)->color;
-            else if (raw->texture)
-                tex = TextureFor(*raw->texture);
+            else if (auto t = raw->currentTexture())
+                tex = TextureFor(*t);
             else
                 tex = whiteTexture_;
             AddRect(out, P, r.min(), r.max(), raw->uvRect, color, tex, state);

@@ -1,7 +1,8 @@
 #pragma once
 // Graphic: base of everything an interface draws (Image, RawImage, Text).
 // A Graphic with raycastTarget receives the pointer and blocks what lies
-// behind it. Its RectTransform is added on first use if the object has none.
+// behind it. Its object gets a RectTransform (100 x 100, centred) when it wakes
+// if it has none.
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -25,6 +26,8 @@ public:
     // The size the content wants (a sprite's or texture's pixels, a text's
     // extent); the current rect size when the content has no opinion.
     virtual glm::vec2 preferredSize() const;
+
+    void Awake() override { rectTransform(); }
 };
 
 }  // namespace engine

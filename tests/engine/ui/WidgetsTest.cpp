@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -191,6 +192,33 @@ TEST_F(WidgetsTest, InputFieldTypesWithinItsLimitAndEndsEditWhenFocusLeaves) {
     es.Tap(At({800, 400}));
     EXPECT_FALSE(field.isFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"Zoë"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, RawImageShowsTheVideoFrameRightSideUp) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& screenGo = MakeElement("AdVideo", canvas.transform(), {0, 0}, {320, 180});
+    auto& raw = screenGo.AddComponent<RawImage>();
+    auto& player = screenGo.AddComponent<VideoPlayer>();
+    player.SetClip(VideoClip::TestPattern("Bars", 2.0, 32, 18));
+    raw.videoPlayer = Ref<VideoPlayer>(&player);
+    EXPECT_EQ(raw.currentTexture(), nullptr) << "nothing to show before the clip is prepared";
+    player.Play();
+    rt.RunFrames(4);
+    auto tex = raw.currentTexture();
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 32);
+    const VideoFrame& f = player.CurrentFrame();
+    // The video's first row is the top of the picture.
+    const glm::vec4 topLeft(f.rgba[0] / 255.f, f.rgba[1] / 255.f, f.rgba[2] / 255.f, f.rgba[3] / 255.f);
+    EXPECT_EQ(tex->GetPixel(0, 17), topLeft);
+    const uint64_t version = tex->version();
+    EXPECT_EQ(raw.currentTexture()->version(), version) << "the same frame is not copied again";
+    rt.RunFor(0.5f);
+    EXPECT_GT(raw.currentTexture()->version(), version);
 }
 
 }  // namespace
