@@ -1,0 +1,225 @@
+// The real airliner level with a stand-in player prefab: the whole security
+// check and boarding mission played through physics, rays and buttons the
+// way a player (or a scenario) does it.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/FirstPersonController.h"
+#include "engine/input/PlayerControl.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/interaction/PickDropController.h"
+#include "game/interaction/PickableObject.h"
+#include "game/missions/GameplayManager.h"
+#include "game/missions/SecurityMissionManager.h"
+#include "game/missions/SecurityNPC.h"
+#include "scenes/gameplay/AirlinerLevel.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+// What the player prefab offers the level: a tagged body with the
+// first-person kit, a camera rig and the pick/drop controller with its buttons.
+void BuildStandInPlayer() {
+    auto& body = GameObject::Create("Player");
+    body.tag = "Player";
+    body.layer = engine::LayerMask::NameToLayer("Player");
+    auto& cc = body.AddComponent<engine::CharacterController>();
+    cc.height = 1.8f;
+    cc.radius = 0.3f;
+    cc.center = {0.f, 0.9f, 0.f};
+    auto& rig = GameObject::Create("CameraRig", &body.transform());
+    rig.transform().localPosition = {0.f, 1.6f, 0.f};
+    rig.tag = "MainCamera";
+    rig.AddComponent<engine::Camera>();
+    auto& fpc = body.AddComponent<engine::FirstPersonController>();
+    fpc.cameraRoot = &rig.transform();
+    auto& hold = GameObject::Create("HoldPoint", &rig.transform());
+    hold.transform().localPosition = {0.25f, -0.3f, -0.6f};
+    auto& hands = hold.AddComponent<game::PickDropController>();
+    hands.pickableLayer = engine::LayerMask::GetMask({"Pickable"});
+    auto button = [](const char* name) { return &GameObject::Create(name).AddComponent<engine::Button>(); };
+    hands.pickBtn = button("pickBtn");
+    hands.dropBtn = button("dropBtn");
+    hands.altButton = button("altButton");
+}
+
+class AirlinerLevelTest : public testsupport::GameFixture {
+protected:
+    void Load() {
+        rt.LoadSceneNow("GameScene", [](engine::Scene& scene) {
+            BuildStandInPlayer();
+            scenes::BuildAirlinerLevel(scene);
+        });
+        Frames(2);
+    }
+    GameObject& Find(const std::string& name) {
+        GameObject* go = rt.FindByPath("**/" + name);
+        EXPECT_NE(go, nullptr) << name;
+        return *go;
+    }
+    engine::Button& ButtonOf(const std::string& name) { return *Find(name).GetComponent<engine::Button>(); }
+    bool Active(const std::string& name) { return Find(name).activeInHierarchy(); }
+    std::string Message() { return Find("msgBarText").GetComponent<engine::Text>()->text; }
+
+    void GoTo(const std::string& marker) {
+        ASSERT_TRUE(engine::PlayerControl::PlayerGoto(Find(marker).transform().position()));
+        Frames(20);  // settle and let the physics see the body where it is now
+    }
+    void LookAt(const std::string& target) {
+        ASSERT_TRUE(engine::PlayerControl::PlayerLook(Find(target).transform().position()));
+        Frames(2);
+    }
+    void Press(const std::string& name) {
+        ASSERT_TRUE(ButtonOf(name).Click()) << name << " could not be pressed";
+        Frames(1);
+    }
+    void PickUp(const std::string& object, const std::string& stand) {
+        GoTo(stand);
+        LookAt(object);
+        Press("pickBtn");
+        EXPECT_TRUE(game::PickDropController::Instance->isHolding) << object;
+    }
+    void Close(const std::string& panel) {
+        LookAt(panel);
+        Press("altButton");
+        RunFor(1.2f);
+    }
+};
+
+TEST_F(AirlinerLevelTest, AFreshGameStartsAtTheSecurityCheckWithTheStairs) {
+    Load();
+    EXPECT_TRUE(Active("plainStairs"));
+    EXPECT_FALSE(Active("mainDoor"));
+    EXPECT_TRUE(Active("missionObjects0"));
+    EXPECT_TRUE(Active("objectiveBarUi"));
+    EXPECT_EQ(Message(), "Check the Passengers.");
+    EXPECT_EQ(engine::Prefs::GetInt("Mission", -99), -1);
+    const glm::vec3 spawn = Find("preMissionSpawnPoint").transform().position();
+    const glm::vec3 at = Find("Player").transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(spawn.x, spawn.z)), 0.3f);
+    EXPECT_EQ(Find("objectiveBarText0").GetComponent<engine::Text>()->text, "Pick up the security scanner");
+    EXPECT_FALSE(Active("scannerButton"));
+}
+
+TEST_F(AirlinerLevelTest, TheWholeSecurityCheckAndBoardingPlayThrough) {
+    Load();
+    // Boarding before the check is refused.
+    GoTo("scenarioStandDoorway");
+    EXPECT_EQ(Message(), "FIRST COMPLETE THE SECURITY CHECK.");
+    EXPECT_EQ(engine::Prefs::GetInt("Mission", -99), -1);
+
+    PickUp("securityScanner", "scenarioStandScanner");
+    GoTo("scenarioStandSecurity");
+    auto& security = *game::SecurityMissionManager::instance;
+    int wrong = 0;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // The scanner in hand already shows the scan button; it works once the passenger stands at the spot.
+        for (float t = 0.f; t < 8.f && !security.npcHasReachedTarget; t += dt) Frames(1);
+        ASSERT_TRUE(security.npcHasReachedTarget);
+        ASSERT_TRUE(Active("scannerButton"));
+        Press("scannerButton");
+        ASSERT_TRUE(Active("securityUI"));
+        EXPECT_TRUE(Active("productImage1"));
+        const bool permitted = security.currentNPC->HasPermissionableItems();
+        // Decide the third passenger wrongly: the check goes on regardless.
+        const bool accept = i == 2 ? !permitted : permitted;
+        Press(accept ? "acceptedButton" : "rejectedButton");
+        if (i == 2) {
+            EXPECT_EQ(Message(), "WRONG DECISION!");
+            ++wrong;
+        } else if (i < 3) {
+            EXPECT_EQ(Message(), "CORRECT! PASSENGER CLEARED.");
+        }
+    }
+    EXPECT_EQ(wrong, 1);
+    EXPECT_TRUE(security.missionCompleted);
+    EXPECT_EQ(Message(), "SECURITY CHECK COMPLETE! NOW, GO INTO THE AIRPLAIN.");
+    Press("dropBtn");
+    RunFor(3.f);
+
+    // Leave the doorway and come back: now boarding starts.
+    GoTo("scenarioStandSecurity");
+    GoTo("scenarioStandDoorway");
+    EXPECT_EQ(engine::Prefs::GetInt("Mission", -99), 0);
+    EXPECT_TRUE(Active("mainDoor"));
+    EXPECT_FALSE(Active("plainStairs"));
+    EXPECT_EQ(Find("objectiveBarText0").GetComponent<engine::Text>()->text, "Stow each bag in its bin");
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string n = std::to_string(i);
+        PickUp("missionObjects" + n, "scenarioStandBag" + n);
+        Frames(5);
+        ASSERT_TRUE(Active("placeButton"));
+        Press("placeButton");
+        EXPECT_FALSE(game::PickDropController::Instance->isHolding);
+    }
+    EXPECT_EQ(Message(), "BAGS SUCCESSFULLY PLACED. NOW, CLOSE THE COMPARTMENTS.");
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        GoTo("scenarioStandBag" + n);
+        Close("compartmentDoors" + n + "Panel");
+    }
+    EXPECT_TRUE(game::GameplayManager::instance->AllCompartmentsClosed());
+    GoTo("scenarioStandDoor");
+    Close("mainDoorPanel");
+    EXPECT_EQ(Message(), "DOOR SUCCESSFULLY CLOSED. MISSION COMPLETE.");
+    EXPECT_EQ(engine::Prefs::GetInt("Mission", -99), 1);
+    EXPECT_TRUE(Active("levelCompleteUi"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AirlinerLevelTest, RestartingDuringBoardingResetsDoorsCountersAndBags) {
+    engine::Prefs::SetInt("Mission", 0);
+    engine::Prefs::SetInt("Level", 1);
+    Load();
+    const glm::vec3 start = Find("missionStartPoint").transform().position();
+    const glm::vec3 at = Find("Player").transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(start.x, start.z)), 0.3f)
+        << "boarding starts inside";
+    EXPECT_FALSE(Active("MissionStartTrigger"));
+    const glm::vec3 bagHome = Find("missionObjects0").transform().position();
+
+    PickUp("missionObjects0", "scenarioStandBag0");
+    Frames(5);
+    Press("placeButton");
+    EXPECT_EQ(game::GameplayManager::instance->droppedObjectsCount, 1);
+
+    Load();  // what the pause panel's retry does: the same scene again
+    auto& gm = *game::GameplayManager::instance;
+    EXPECT_EQ(gm.droppedObjectsCount, 0);
+    EXPECT_EQ(gm.closedCompartmentsCount, 0);
+    EXPECT_FALSE(gm.AllBagsDropped());
+    EXPECT_LT(glm::distance(Find("missionObjects0").transform().position(), bagHome), 0.05f);
+    for (auto& door : gm.compartmentDoors) {
+        EXPECT_FALSE(door->isClosable);
+        EXPECT_FALSE(door->isClosed);
+        EXPECT_NEAR(door->transform().eulerAngles().z, 100.f, 0.01f);
+    }
+    EXPECT_TRUE(Active("mainDoor"));
+    EXPECT_EQ(engine::Prefs::GetInt("Mission", -99), 0);
+}
+
+TEST_F(AirlinerLevelTest, AfterBoardingTheDoorsStartShutAndTheBagsAreGone) {
+    engine::Prefs::SetInt("Mission", 1);
+    engine::Prefs::SetInt("Level", 1);
+    Load();
+    auto& gm = *game::GameplayManager::instance;
+    for (auto& door : gm.compartmentDoors) EXPECT_NEAR(door->transform().eulerAngles().z, 0.f, 0.01f);
+    EXPECT_NEAR(gm.mainDoor->transform().eulerAngles().y, 0.f, 0.01f);
+    EXPECT_FALSE(Active("missionObjects0"));
+    EXPECT_FALSE(Active("npcs0"));
+    EXPECT_EQ(Find("objectiveBarText0").GetComponent<engine::Text>()->text, "Serve the food trays");
+}
+
+}  // namespace
