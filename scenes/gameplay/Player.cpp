@@ -140,7 +140,7 @@ void BuildPlayer(engine::Scene&) {
     // of the camera and a little to the right.
     auto& hold = GameObject::Create("holdPoint", &camObj.transform());
     hold.layer = body.layer;
-    hold.transform().localPosition = {0.25f, -0.22f, -0.85f};
+    hold.transform().localPosition = {0.12f, -0.38f, -1.f};
     auto& controller = hold.AddComponent<game::PickDropController>();
     controller.pickableLayer = engine::LayerMask::GetMask({"Default", "Pickable"});
 
