@@ -291,17 +291,22 @@ PhysObject& PhysicsWorld::NewObject(ObjectKind kind) {
     return ref;
 }
 
-void PhysicsWorld::RemoveFromWorld(PhysObject& o) {
-    if (!o.object || !o.object->getBroadphaseHandle()) return;
-    // Bodies resting on this one must not hang in the air once it is gone.
+void PhysicsWorld::WakeTouching(const btCollisionObject* obj) {
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* other = nullptr;
-        if (m->getBody0() == o.object.get()) other = m->getBody1();
-        if (m->getBody1() == o.object.get()) other = m->getBody0();
-        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+        if (m->getBody0() == obj) other = m->getBody1();
+        if (m->getBody1() == obj) other = m->getBody0();
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysObject& o) {
+    if (!o.object || !o.object->getBroadphaseHandle()) return;
+    // Bodies resting on this one must not hang in the air once it is gone.
+    WakeTouching(o.object.get());
     if (btRigidBody* r = o.rigid())
         world_->removeRigidBody(r);
     else
@@ -646,6 +651,8 @@ void PhysicsWorld::SyncPoses() {
             o.object->setWorldTransform(ToBt(s.framePos, s.frameRot));
             world_->updateSingleAabb(o.object.get());
             o.anchorWorld = m;
+            // A door swung by its transform must not leave a sleeping bag floating.
+            if (o.kind == ObjectKind::Static) WakeTouching(o.object.get());
             continue;
         }
         BodySlot& b = *o.body;

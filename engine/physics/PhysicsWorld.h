@@ -180,6 +180,7 @@ private:
     void Place(ColliderSlot& s);
     void Rebuild(PhysObject& o);
     void RemoveFromWorld(PhysObject& o);
+    void WakeTouching(const btCollisionObject* obj);
     void ApplySettings(BodySlot& b);
     void CleanPairs(PhysObject* o);
     BodySlot* FindOwner(const GameObject& go) const;
