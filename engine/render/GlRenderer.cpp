@@ -313,7 +313,6 @@ void GlRenderer::DrawFrame(int width, int height) {
         if (cam->targetTexture) {
             RenderCamera(*cam);
         } else {
-            cam->targetWidth = cam->targetHeight = 0;
             DrawCamera(*cam, screen_);
             drewScreen = true;
         }
@@ -360,13 +359,10 @@ bool GlRenderer::ReadScreen(std::vector<uint8_t>& rgb, int& width, int& height) 
 bool GlRenderer::RenderCamera(Camera& camera) {
     if (RenderTexture* rt = camera.targetTexture) {
         GlTarget* t = TargetFor(*rt);
-        camera.targetWidth = t->width;
-        camera.targetHeight = t->height;
         DrawCamera(camera, *t);
         return true;
     }
     EnsureTarget(screen_, Screen::width(), Screen::height());
-    camera.targetWidth = camera.targetHeight = 0;
     DrawCamera(camera, screen_);
     return true;
 }
