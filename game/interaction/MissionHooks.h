@@ -23,6 +23,18 @@
 //
 // The returned registration removes the rows when it is destroyed (with the
 // manager). The boarding mission's rows are built in and always present.
+//
+// Where the later missions' rows go (each answering only while active):
+//   cabin service:   AllowsTarget, RestingOutline (its objects on), OnPicked
+//   angry passenger: AllowsTarget (the current objective's object),
+//                    RestingOutline, TakeInsteadOfPick (trash),
+//                    KeepCollidersWhenHeld (drink and food)
+//   turbulence:      CloseTarget + OwnsClose + OnClosed (compartments),
+//                    PickTarget + OnPicked -> Collected (loose objects),
+//                    RestingOutline, RefusesPick (the cart),
+//                    KeepCollidersWhenHeld -> false (loose objects)
+//   lost luggage:    PickTarget, RestingOutline -> false,
+//                    KeepCollidersWhenHeld -> false, OnPicked (right or wrong bag)
 #include <functional>
 #include <memory>
 #include <optional>
