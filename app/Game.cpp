@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -10,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/DefaultSettings.h"
+#include "app/DesktopPlay.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
@@ -28,6 +31,26 @@ namespace {
 std::atomic<bool> gStopSignal{false};
 
 void OnStopSignal(int) { gStopSignal = true; }
+
+bool DesktopSessionPresent() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// A sound card, or a sound server we could reach.
+bool SoundDeviceLikely() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
+    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r) {
+        const std::filesystem::path run(r);
+        if (std::filesystem::exists(run / "pulse", ec) || std::filesystem::exists(run / "pipewire-0", ec)) return true;
+    }
+    return false;
+}
 
 bool StopRequested(engine::Runtime& rt) {
     if (gStopSignal) rt.RequestQuit();
@@ -57,7 +80,10 @@ int RunGame(const Options& options) {
     for (const auto& [key, value] : options.sdk) engine::Settings::Set(key, value);
 
     // Headless runs never touch a sound card; the silent device keeps time.
-    if (options.headless || scenario) engine::Audio::SetDefaultOutput(engine::AudioOutput::Silent);
+    // Without any sound device on the machine, skip the probing (and the
+    // sound library's complaints) altogether.
+    if (options.headless || scenario || !SoundDeviceLikely())
+        engine::Audio::SetDefaultOutput(engine::AudioOutput::Silent);
 
     engine::Runtime rt;
     engine::Input::EnsureSystem();
@@ -77,7 +103,12 @@ int RunGame(const Options& options) {
     // screenshots can read. Headless runs have none.
     std::unique_ptr<engine::Display> display;
     bool fellBack = false;
-    if (!options.headless) {
+    if (!options.headless && !options.offscreen && !DesktopSessionPresent()) {
+        std::fprintf(stderr,
+                     "skymonkey: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); running "
+                     "headless for 10 s of game time (use --headless, --offscreen or xvfb-run -a)\n");
+        fellBack = true;
+    } else if (!options.headless) {
         engine::DisplayOptions d;
         d.offscreen = options.offscreen;
         d.fullscreen = options.fullscreen;
@@ -129,7 +160,8 @@ int RunGame(const Options& options) {
             stepVirtual();
         }
     } else {
-        // A window plays in real time.
+        // A window plays in real time, with the mouse captured for looking.
+        auto desktop = rt.sceneLoaded().AddListener([](engine::Scene& s) { DesktopPlay::AttachTo(s); });
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         while (!done() && !display->closed()) {
