@@ -123,7 +123,7 @@ void BuildAirlinerLevel(engine::Scene&) {
     gm.objectiveBarUi = ui.objectiveBarUi;
     gm.objectiveBarTickUi = Refs(ui.objectiveTicks);
     gm.objectiveBarText = Refs(ui.objectiveTexts);
-    gm.pauseUi = engine::Runtime::Current().FindByPath("**/pausePanel");  // the shell's, when present
+    gm.pauseUi = engine::Runtime::Current().FindByPath("**/panels0");  // the shell's pause panel
     gm.levelCompleteUi = ui.levelCompleteUi;
     gm.levelFailedUi = ui.levelFailedUi;
     gm.msgBarUi = ui.msgBarUi;

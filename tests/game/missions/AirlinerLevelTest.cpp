@@ -1,4 +1,4 @@
-// The real airliner level with a stand-in player prefab: the whole security
+// The real airliner level with the real player prefab: the whole security
 // check and boarding mission played through physics, rays and buttons the
 // way a player (or a scenario) does it.
 #include <gtest/gtest.h>
@@ -17,43 +17,18 @@
 #include "game/missions/SecurityMissionManager.h"
 #include "game/missions/SecurityNPC.h"
 #include "scenes/gameplay/AirlinerLevel.h"
+#include "scenes/gameplay/Player.h"
 #include "support/GameFixture.h"
 
 namespace {
 
 using engine::GameObject;
 
-// What the player prefab offers the level: a tagged body with the
-// first-person kit, a camera rig and the pick/drop controller with its buttons.
-void BuildStandInPlayer() {
-    auto& body = GameObject::Create("Player");
-    body.tag = "Player";
-    body.layer = engine::LayerMask::NameToLayer("Player");
-    auto& cc = body.AddComponent<engine::CharacterController>();
-    cc.height = 1.8f;
-    cc.radius = 0.3f;
-    cc.center = {0.f, 0.9f, 0.f};
-    auto& rig = GameObject::Create("CameraRig", &body.transform());
-    rig.transform().localPosition = {0.f, 1.6f, 0.f};
-    rig.tag = "MainCamera";
-    rig.AddComponent<engine::Camera>();
-    auto& fpc = body.AddComponent<engine::FirstPersonController>();
-    fpc.cameraRoot = &rig.transform();
-    auto& hold = GameObject::Create("HoldPoint", &rig.transform());
-    hold.transform().localPosition = {0.25f, -0.3f, -0.6f};
-    auto& hands = hold.AddComponent<game::PickDropController>();
-    hands.pickableLayer = engine::LayerMask::GetMask({"Pickable"});
-    auto button = [](const char* name) { return &GameObject::Create(name).AddComponent<engine::Button>(); };
-    hands.pickBtn = button("pickBtn");
-    hands.dropBtn = button("dropBtn");
-    hands.altButton = button("altButton");
-}
-
 class AirlinerLevelTest : public testsupport::GameFixture {
 protected:
     void Load() {
         rt.LoadSceneNow("GameScene", [](engine::Scene& scene) {
-            BuildStandInPlayer();
+            scenes::BuildPlayer(scene);
             scenes::BuildAirlinerLevel(scene);
         });
         Frames(2);
