@@ -15,6 +15,7 @@
 
 namespace engine {
 
+// Which sides of the capsule met something during a Move.
 enum class CollisionFlags : uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return CollisionFlags(uint8_t(a) | uint8_t(b));

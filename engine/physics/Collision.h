@@ -12,6 +12,7 @@ class Rigidbody;
 class GameObject;
 class Transform;
 
+// One point where the two shapes touch.
 struct ContactPoint {
     glm::vec3 point{0.f};
     // Points from the other collider towards the receiving one.

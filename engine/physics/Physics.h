@@ -29,12 +29,14 @@ namespace engine {
 struct Ray;
 class Transform;
 
+// Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction : uint8_t {
     UseGlobal,  // Physics::queriesHitTriggers decides
     Ignore,
     Collide,
 };
 
+// One collider met by a query; the pointers are valid until the end of the frame.
 struct RaycastHit {
     glm::vec3 point{0.f};
     glm::vec3 normal{0.f};

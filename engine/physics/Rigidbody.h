@@ -20,6 +20,7 @@ struct BodySlot;
 class PhysicsWorld;
 }  // namespace detail
 
+// How AddForce and AddTorque read their vector.
 enum class ForceMode : uint8_t {
     Force,           // mass * distance / time^2, spread over the next step
     Acceleration,    // distance / time^2 regardless of mass, over the next step
@@ -27,6 +28,7 @@ enum class ForceMode : uint8_t {
     VelocityChange,  // distance / time regardless of mass, at once
 };
 
+// Axes a body may not move along (world) or turn about; combine with |.
 enum class RigidbodyConstraints : uint32_t {
     None = 0,
     FreezePositionX = 1u << 1,
