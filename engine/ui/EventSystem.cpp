@@ -168,24 +168,27 @@ bool EventSystem::ClickButton(Button& button) {
     return true;
 }
 
-void EventSystem::ReleasePress() {
-    if (pressed_) pressed_->pointerDown = false;
-    pressed_.Reset();
-    dragTarget_.Reset();
-    pressing_ = dragging_ = false;
-    touchId_ = -1;
+void EventSystem::Release(int pointer) {
+    auto it = pointers_.find(pointer);
+    if (it == pointers_.end()) return;
+    if (it->second.pressed) it->second.pressed->pointerDown = false;
+    pointers_.erase(it);
+}
+
+void EventSystem::ReleaseAll() {
+    while (!pointers_.empty()) Release(pointers_.begin()->first);
 }
 
 void EventSystem::OnDisable() {
-    ReleasePress();
+    ReleaseAll();
     if (hovered_) hovered_->pointerInside = false;
     hovered_.Reset();
 }
 
-void EventSystem::PointerDown(glm::vec2 pos, bool worldOnly) {
-    ReleasePress();
-    pressing_ = true;
-    pressPos_ = lastPos_ = pos;
+void EventSystem::PointerDown(int pointer, glm::vec2 pos, bool worldOnly) {
+    Release(pointer);
+    PointerState& p = pointers_[pointer];
+    p.pressPos = p.lastPos = pos;
     const auto hits = Raycast(pos, worldOnly);
     Selectable* target = nullptr;
     if (!hits.empty()) {
@@ -194,11 +197,11 @@ void EventSystem::PointerDown(glm::vec2 pos, bool worldOnly) {
         Behaviour* drag = FindHandler(hits[0].gameObject, true);
         // A non-interactable slider neither drags nor lets a scroll view behind it.
         if (auto* ds = dynamic_cast<Selectable*>(drag); ds && !ds->IsInteractable()) drag = nullptr;
-        dragTarget_ = Ref<Behaviour>(drag);
+        p.dragTarget = Ref<Behaviour>(drag);
     }
     SetSelected(target);
     if (!target) return;
-    pressed_ = Ref<Selectable>(target);
+    p.pressed = Ref<Selectable>(target);
     target->pointerDown = true;
     target->pointerInside = true;
     PointerEventData e;
@@ -206,42 +209,47 @@ void EventSystem::PointerDown(glm::vec2 pos, bool worldOnly) {
     target->OnPointerDown(e);
 }
 
-void EventSystem::PointerMove(glm::vec2 pos) {
-    if (!pressing_ || pos == lastPos_) return;
+void EventSystem::PointerMove(int pointer, glm::vec2 pos) {
+    auto it = pointers_.find(pointer);
+    if (it == pointers_.end() || pos == it->second.lastPos) return;
+    PointerState& p = it->second;
     PointerEventData e;
     e.position = pos;
-    e.pressPosition = pressPos_;
-    e.delta = pos - lastPos_;
-    lastPos_ = pos;
-    Behaviour* drag = dragTarget_.get();
+    e.pressPosition = p.pressPos;
+    e.delta = pos - p.lastPos;
+    p.lastPos = pos;
+    Behaviour* drag = p.dragTarget.get();
     PointerHandler* h = AsHandler(drag);
     if (!h) return;
-    if (drag == static_cast<Behaviour*>(pressed_.get())) {
+    if (drag == static_cast<Behaviour*>(p.pressed.get())) {
         h->OnDrag(e);  // a slider follows the pointer at once
         return;
     }
-    if (!dragging_) {
-        if (glm::length(pos - pressPos_) < dragThreshold) return;
-        dragging_ = true;
+    if (!p.dragging) {
+        if (glm::length(pos - p.pressPos) < dragThreshold) return;
+        p.dragging = true;
         // Turning into a scroll cancels the pending click.
-        if (pressed_) pressed_->pointerDown = false;
-        pressed_.Reset();
+        if (p.pressed) p.pressed->pointerDown = false;
+        p.pressed.Reset();
         PointerEventData begin = e;
-        begin.position = pressPos_;
+        begin.position = p.pressPos;
         h->OnBeginDrag(begin);
     }
     h->OnDrag(e);
 }
 
-void EventSystem::PointerUp(glm::vec2 pos, bool worldOnly) {
-    PointerMove(pos);
+void EventSystem::PointerUp(int pointer, glm::vec2 pos, bool worldOnly) {
+    PointerMove(pointer, pos);
+    auto it = pointers_.find(pointer);
+    if (it == pointers_.end()) return;
+    const PointerState p = it->second;
     PointerEventData e;
     e.position = pos;
-    e.pressPosition = pressPos_;
-    Selectable* target = pressed_.get();
-    if (dragging_)
-        if (PointerHandler* h = AsHandler(dragTarget_.get())) h->OnEndDrag(e);
-    ReleasePress();
+    e.pressPosition = p.pressPos;
+    if (p.dragging)
+        if (PointerHandler* h = AsHandler(p.dragTarget.get())) h->OnEndDrag(e);
+    Release(pointer);
+    Selectable* target = p.pressed.get();
     if (!target) return;
     target->OnPointerUp(e);
     const auto hits = Raycast(pos, worldOnly);
@@ -268,32 +276,36 @@ void EventSystem::Update() {
     const bool captured = Input::pointerCaptured();
     const glm::vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
     if (Input::touchCount() > 0) {
+        // Every finger is its own pointer: holding the stick with one must
+        // not stop the other from pressing a button.
         UpdateHover({}, false);
-        const auto& touches = Input::touches();
-        const Touch* t = nullptr;
-        for (const Touch& x : touches)
-            if (touchId_ < 0 ? true : x.fingerId == touchId_) {
-                t = &x;
-                break;
-            }
-        if (!t) return;
-        const glm::vec2 pos = captured ? centre : t->position;
-        if (t->phase == TouchPhase::Began && !pressing_) {
-            PointerDown(pos, captured);
-            touchId_ = t->fingerId;
-        } else if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
-            if (pressing_ && t->fingerId == touchId_) PointerUp(pos, captured);
-        } else if (pressing_) {
-            PointerMove(pos);
+        Release(kMousePointer);
+        std::vector<int> present;
+        for (const Touch& t : Input::touches()) {
+            present.push_back(t.fingerId);
+            const glm::vec2 pos = captured ? centre : t.position;
+            if (t.phase == TouchPhase::Began)
+                PointerDown(t.fingerId, pos, captured);
+            else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+                PointerUp(t.fingerId, pos, captured);
+            else
+                PointerMove(t.fingerId, pos);
         }
+        std::vector<int> gone;
+        for (auto& [id, state] : pointers_)
+            if (std::find(present.begin(), present.end(), id) == present.end()) gone.push_back(id);
+        for (int id : gone) Release(id);
         return;
     }
-    if (pressing_ && touchId_ >= 0) ReleasePress();  // the finger went away unseen
+    std::vector<int> fingers;
+    for (auto& [id, state] : pointers_)
+        if (id != kMousePointer) fingers.push_back(id);
+    for (int id : fingers) Release(id);  // fingers that went away unseen
     const glm::vec2 pos = captured ? centre : Input::mousePosition();
     UpdateHover(pos, !captured);
-    if (Input::GetMouseButtonDown(MouseButton::Left)) PointerDown(pos, captured);
-    if (pressing_) PointerMove(pos);
-    if (Input::GetMouseButtonUp(MouseButton::Left) && pressing_) PointerUp(pos, captured);
+    if (Input::GetMouseButtonDown(MouseButton::Left)) PointerDown(kMousePointer, pos, captured);
+    PointerMove(kMousePointer, pos);
+    if (Input::GetMouseButtonUp(MouseButton::Left)) PointerUp(kMousePointer, pos, captured);
     if (!captured && Input::mouseScroll() != 0.f) {
         const auto hits = Raycast(pos);
         if (!hits.empty())

@@ -1,8 +1,8 @@
 #pragma once
 // EventSystem: routes the pointer to the interface. A scene that has an
 // interface adds one (EventSystem::current() is the last enabled one).
-// Each Update it prepares the interface (layout), then reads the primary
-// pointer from Input — the first touch, else the left mouse button — and
+// Each Update it prepares the interface (layout), then reads the pointers
+// from Input — every touch on its own, else the left mouse button — and
 // presses, drags, scrolls and clicks controls: a press goes to the first
 // control found from the front-most element under the pointer up through
 // its parents, and only when that control is interactable (CanvasGroups
@@ -15,6 +15,7 @@
 // have an enabled Graphic with raycastTarget, and no CanvasGroup above them
 // turns blocksRaycasts off.
 #include <glm/glm.hpp>
+#include <map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -70,20 +71,24 @@ public:
     void OnDisable() override;
 
 private:
-    void PointerDown(glm::vec2 pos, bool worldOnly);
-    void PointerMove(glm::vec2 pos);
-    void PointerUp(glm::vec2 pos, bool worldOnly);
+    struct PointerState {
+        Ref<Selectable> pressed;
+        Ref<Behaviour> dragTarget;  // a component that is also a PointerHandler
+        bool dragging = false;
+        glm::vec2 pressPos{0.f}, lastPos{0.f};
+    };
+    static constexpr int kMousePointer = -1;  // touches use their finger ids
+
+    void PointerDown(int pointer, glm::vec2 pos, bool worldOnly);
+    void PointerMove(int pointer, glm::vec2 pos);
+    void PointerUp(int pointer, glm::vec2 pos, bool worldOnly);
     void UpdateHover(glm::vec2 pos, bool active);
-    void ReleasePress();
+    void Release(int pointer);
+    void ReleaseAll();
 
     Ref<Selectable> selected_;
-    Ref<Selectable> pressed_;
-    Ref<Behaviour> dragTarget_;  // a component that is also a PointerHandler
     Ref<Selectable> hovered_;
-    bool pressing_ = false;
-    bool dragging_ = false;
-    glm::vec2 pressPos_{0.f}, lastPos_{0.f};
-    int touchId_ = -1;
+    std::map<int, PointerState> pointers_;
 };
 
 }  // namespace engine

@@ -174,6 +174,28 @@ TEST_F(EventSystemTest, MousePressAndReleaseOnTheSameButtonClicksIt) {
     Input::ResetAll();
 }
 
+TEST_F(EventSystemTest, ASecondFingerPressesAButtonWhileTheFirstHoldsTheStick) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    MakeEventSystem();
+    MakeElement("Joystick", canvas.transform(), {-600, -300}, {300, 300}).AddComponent<Image>();
+    int picks = 0;
+    MakeButton("pickBtn", canvas.transform(), {600, -300}, {200, 120}, &picks);
+    Input::ResetAll();
+    Input::InjectTouch(0, At({-600, -300}), true);
+    rt.Step(1.f / 60);
+    Input::InjectTouch(1, At({600, -300}), true);
+    Input::InjectTouch(0, At({-560, -280}), true);
+    rt.Step(1.f / 60);
+    Input::InjectTouch(1, At({605, -300}), false);
+    rt.Step(1.f / 60);
+    EXPECT_EQ(picks, 1);
+    Input::InjectTouch(0, At({-560, -280}), false);
+    rt.Step(1.f / 60);
+    rt.Step(1.f / 60);
+    EXPECT_EQ(picks, 1);
+    Input::ResetAll();
+}
+
 TEST_F(EventSystemTest, WorldSpaceCanvasIsHitThroughTheMainCameraBehindScreenCanvases) {
     auto& camGo = GameObject::Create("Main Camera");
     camGo.tag = "MainCamera";
