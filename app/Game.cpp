@@ -91,7 +91,6 @@ int RunGame(const Options& options) {
     engine::SceneManager::SetBuildList(scenes::BuildList());
 
     const float dt = options.frameDt;
-    auto step = [&] { rt.Step(dt); };
     auto done = [&] {
         if (StopRequested(rt)) return true;
         if (options.frames && rt.clock.frameCount >= *options.frames) return true;
