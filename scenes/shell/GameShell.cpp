@@ -55,8 +55,8 @@ void BuildGameShell(engine::Scene& scene) {
                             TextAnchor::MiddleCenter, {1.f, 0.86f, 0.25f, 1.f}, true);
     auto& taskBox = Panel(root, "taskBox", {0.5f, 1.f}, {0, -60}, {1000, 90}, palette::kPanel);
     auto& taskText = Label(taskBox.transform(), "taskText", "", 38, {0.5f, 0.5f}, {0, 0}, {960, 80});
-    auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-220, 200}, {400, 160}, palette::kPanelLight);
-    auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 30, {0.5f, 0.5f}, {0, 0}, {370, 140});
+    auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-200, 260}, {360, 110}, {0.16f, 0.24f, 0.4f, 0.8f});
+    auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 28, {0.5f, 0.5f}, {0, 0}, {340, 100});
     auto& pauseBtn = MakeButton(root, "pauseBtn", "II", {1.f, 1.f}, {-80, -70}, {110, 110}, palette::kPanel, 52);
     auto& toolBtn = MakeButton(root, "toolBtn", "TOOLS", {1.f, 1.f}, {-230, -70}, {170, 110}, palette::kPanel, 32);
     auto& alert = Panel(root, "alertText", {0.5f, 0.72f}, {0, 0}, {1100, 110}, {0.85f, 0.2f, 0.2f, 0.92f});
@@ -112,10 +112,11 @@ void BuildGameShell(engine::Scene& scene) {
                  Ref<GameObject>(welcome), Ref<GameObject>(toolHost), Ref<GameObject>(toolPanel.gameObject())};
     for (size_t i = 0; i < ui.panels.size(); ++i) ui.panels[i]->name = "panels" + std::to_string(i);
     ui.taskText = &taskText;
-    ui.taskTextString = {"Clear the passengers at the security check.", "Stow every bag in its bin.",
-                         "Close the overhead bins and the cabin door.", "Serve the passengers.",
-                         "Calm the angry passenger.", "Get the cabin ready for turbulence.",
-                         "Find the lost suitcase."};
+    // The sandbox task line; the missions speak through their own bar.
+    ui.taskTextString = {"Explore the airport and the airliner.", "Free the parrot from its cage.",
+                         "Bring the guide a banana.", "Take a photo of the airliner.",
+                         "Hit three passengers with bananas.", "Find the hidden suitcase.",
+                         "Ride the baggage tug."};
     ui.elsataskTextString = {"Hi! I'm your guide.", "Tap the cage to free the parrot.", "Find me a banana!",
                              "Take a photo of the plane.", "Hit three passengers with bananas."};
     ui.elsaSideText = &elsaText;
