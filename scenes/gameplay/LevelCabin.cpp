@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/WaypointMarker.h"
+#include "engine/ui/Button.h"
 #include "game/interaction/PickableObject.h"
 #include "game/missions/MissionDropPoint.h"
 #include "scenes/common/Geometry.h"

@@ -55,8 +55,8 @@ void WorldSign(Transform* parent, const std::string& name, const std::string& te
     go.transform().SetLocalEulerAngles({0.f, yaw, 0.f});
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::RenderMode::WorldSpace;
-    canvas.rectTransform().sizeDelta = {400.f, 100.f};
-    go.transform().localScale = glm::vec3(width / 400.f);
+    canvas.rectTransform().sizeDelta = {800.f, 100.f};
+    go.transform().localScale = glm::vec3(width / 800.f);
     auto& label = GameObject::Create(name + "Text", &go.transform());
     auto& t = label.AddComponent<engine::Text>();
     t.text = text;

@@ -73,18 +73,19 @@ MissionUi BuildMissionUi() {
     objectives.SetActive(false);
 
     // Security check: the decision panel with the passenger's product pictures.
-    auto& panel = Panel(root, "securityUI", {0.78f, 0.56f}, {0.f, 0.f}, {640.f, 430.f}, palette::kPanel);
+    // Right of centre, between the guide's box and the drop button.
+    auto& panel = Panel(root, "securityUI", {0.79f, 0.44f}, {0.f, 0.f}, {600.f, 360.f}, palette::kPanel);
     ui.securityUI = &panel.gameObject();
-    Label(panel.transform(), "securityUITitle", "SCAN RESULT", 44, {0.5f, 1.f}, {0.f, -45.f}, {600.f, 70.f},
+    Label(panel.transform(), "securityUITitle", "SCAN RESULT", 42, {0.5f, 1.f}, {0.f, -40.f}, {560.f, 64.f},
           TextAnchor::MiddleCenter, {1.f, 0.85f, 0.3f, 1.f}, true);
-    auto& image1 = Element(panel.transform(), "productImage1", {0.5f, 0.5f}, {-150.f, -5.f}, {128.f, 128.f});
+    auto& image1 = Element(panel.transform(), "productImage1", {0.5f, 0.5f}, {-140.f, 0.f}, {128.f, 128.f});
     ui.productImage1 = &image1.AddComponent<engine::Image>();
     ui.productImage1->preserveAspect = true;
-    auto& image2 = Element(panel.transform(), "productImage2", {0.5f, 0.5f}, {150.f, -5.f}, {128.f, 128.f});
+    auto& image2 = Element(panel.transform(), "productImage2", {0.5f, 0.5f}, {140.f, 0.f}, {128.f, 128.f});
     ui.productImage2 = &image2.AddComponent<engine::Image>();
     ui.productImage2->preserveAspect = true;
-    Label(panel.transform(), "securityUIHint", "Only safe items may fly. CLEAR or REJECT?", 30, {0.5f, 0.f},
-          {0.f, 50.f}, {600.f, 60.f});
+    Label(panel.transform(), "securityUIHint", "Safe items? CLEAR.  Danger? REJECT.", 28, {0.5f, 0.f},
+          {0.f, 40.f}, {580.f, 50.f});
     ui.securityUI->SetActive(false);
 
     ui.scannerButton = &MakeButton(root, "scannerButton", "SCAN", {0.5f, 0.2f}, {0.f, 0.f}, {320.f, 120.f},
