@@ -77,7 +77,10 @@ bool ParseInt(const std::string& s, int& out) {
 ScenarioRunner::ScenarioRunner(engine::Runtime& runtime, float frameDt, std::function<void()> stepFrame)
     : rt_(runtime), frameDt_(frameDt), stepFrame_(std::move(stepFrame)) {
     logConnection_ = engine::Log::Subscribe(
-        [this](engine::LogLevel, const std::string& text) { lines_.push_back(text); });
+        [this](engine::LogLevel level, const std::string& text) {
+            lines_.push_back(text);
+            levels_.push_back(level);
+        });
     RegisterCoreCommands();
 }
 
@@ -235,6 +238,12 @@ void ScenarioRunner::RegisterCoreCommands() {
     Register("expect-no-log", [this](const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1) return "usage: expect-no-log \"TEXT\"";
         return LogSinceMark(a[0]) ? fmt::format("unexpected log line containing \"{}\"", a[0]) : std::string();
+    });
+    Register("expect-no-errors", [this](const std::vector<std::string>& a) -> std::string {
+        if (!a.empty()) return "usage: expect-no-errors";
+        for (size_t i = mark_; i < lines_.size(); ++i)
+            if (levels_[i] == engine::LogLevel::Error) return fmt::format("error logged: {}", lines_[i]);
+        return {};
     });
     Register("wait-log", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;

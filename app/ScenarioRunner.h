@@ -51,6 +51,7 @@ private:
     std::function<void()> stepFrame_;
     std::map<std::string, Command> commands_;
     std::vector<std::string> lines_;
+    std::vector<engine::LogLevel> levels_;
     size_t mark_ = 0;
     engine::Connection logConnection_;
     bool quit_ = false;
