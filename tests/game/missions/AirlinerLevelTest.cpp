@@ -3,6 +3,8 @@
 // way a player (or a scenario) does it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/PlayerControl.h"
@@ -78,6 +80,10 @@ TEST_F(AirlinerLevelTest, AFreshGameStartsAtTheSecurityCheckWithTheStairs) {
     const glm::vec3 spawn = Find("preMissionSpawnPoint").transform().position();
     const glm::vec3 at = Find("Player").transform().position();
     EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(spawn.x, spawn.z)), 0.3f);
+    // The first-person kit took over the spawn's heading instead of turning the body back.
+    const float yaw = Find("Player").transform().eulerAngles().y;
+    EXPECT_NEAR(std::remainder(yaw - Find("preMissionSpawnPoint").transform().eulerAngles().y, 360.f), 0.f,
+                0.5f);
     EXPECT_EQ(Find("objectiveBarText0").GetComponent<engine::Text>()->text, "Pick up the security scanner");
     EXPECT_FALSE(Active("scannerButton"));
 }
