@@ -22,10 +22,11 @@ void DesktopPlay::Start() {
     auto& canvas = scenes::ui::MakeCanvas("DesktopHintsCanvas", 50);
     auto& box = scenes::ui::Panel(canvas.transform(), "desktopHints", {0.5f, 0.f}, {0, 170}, {1500, 90});
     box.raycastTarget = false;
-    scenes::ui::Label(box.transform(), "desktopHintsText",
-                      "Click to look around  ·  WASD move  ·  Shift run  ·  Space jump  ·  E pick / close  ·  "
-                      "Q drop  ·  Esc pause",
-                      32, {0.5f, 0.5f}, {0, 0}, {1460, 80});
+    scenes::ui::Label(
+        box.transform(), "desktopHintsText",
+        "Click to look around  ·  WASD move  ·  Shift run  ·  Space jump  ·  E pick / close  ·  "
+        "Q drop  ·  Esc pause",
+        32, {0.5f, 0.5f}, {0, 0}, {1460, 80});
     hints_ = &canvas.gameObject();
     hintTime_ = kHintSeconds;
     engine::Prefs::SetInt(kHintsShownKey, 1);

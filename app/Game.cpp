@@ -1,28 +1,28 @@
 #include "app/Game.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
-
-#include <fmt/format.h>
 
 #include "app/DefaultSettings.h"
 #include "app/DesktopPlay.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScenarioRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformControls.h"
-#include "engine/render/Display.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Display.h"
 #include "scenes/BuildList.h"
 
 namespace app {
@@ -30,7 +30,9 @@ namespace {
 
 std::atomic<bool> gStopSignal{false};
 
-void OnStopSignal(int) { gStopSignal = true; }
+void OnStopSignal(int) {
+    gStopSignal = true;
+}
 
 bool DesktopSessionPresent() {
     auto set = [](const char* name) {
@@ -47,7 +49,8 @@ bool SoundDeviceLikely() {
     if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
     if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r) {
         const std::filesystem::path run(r);
-        if (std::filesystem::exists(run / "pulse", ec) || std::filesystem::exists(run / "pipewire-0", ec)) return true;
+        if (std::filesystem::exists(run / "pulse", ec) || std::filesystem::exists(run / "pipewire-0", ec))
+            return true;
     }
     return false;
 }
@@ -103,9 +106,10 @@ int RunGame(const Options& options) {
     std::unique_ptr<engine::Display> display;
     bool fellBack = false;
     if (!options.headless && !options.offscreen && !DesktopSessionPresent()) {
-        std::fprintf(stderr,
-                     "skymonkey: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); running "
-                     "headless for 10 s of game time (use --headless, --offscreen or xvfb-run -a)\n");
+        std::fprintf(
+            stderr,
+            "skymonkey: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); running "
+            "headless for 10 s of game time (use --headless, --offscreen or xvfb-run -a)\n");
         fellBack = true;
     } else if (!options.headless) {
         engine::DisplayOptions d;

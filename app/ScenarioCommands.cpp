@@ -1,8 +1,8 @@
 #include "app/ScenarioCommands.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -17,16 +17,6 @@ namespace app {
 namespace {
 
 using Args = std::vector<std::string>;
-
-bool ParseFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
 
 // The text a player reads on an object: its own Text, else its first child's.
 engine::Text* TextOf(engine::GameObject& go) {
@@ -51,7 +41,8 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
     });
     runner.Register("tap", [&runner](const Args& a) -> std::string {
         float x = 0, y = 0;
-        if (a.size() != 2 || !ParseFloat(a[0], x) || !ParseFloat(a[1], y)) return "usage: tap X Y";
+        if (a.size() != 2 || !ParseScenarioFloat(a[0], x) || !ParseScenarioFloat(a[1], y))
+            return "usage: tap X Y";
         if (x < 0 || x > 1920 || y < 0 || y > 1080) return "the point lies outside 1920x1080";
         // Reference coordinates (origin bottom-left) to this screen's pixels;
         // the tap goes through real input so interface and world both see it.
@@ -77,22 +68,26 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         if (a.size() != 1) return "usage: player-goto PATH";
         engine::GameObject* go = runner.FindObject(a[0]);
         if (!go) return fmt::format("no object at '{}'", a[0]);
-        if (!engine::PlayerControl::PlayerGoto(go->transform().position())) return "there is no player in this scene";
+        if (!engine::PlayerControl::PlayerGoto(go->transform().position()))
+            return "there is no player in this scene";
         return {};
     });
     runner.Register("player-look", [&runner](const Args& a) -> std::string {
         if (a.size() != 1) return "usage: player-look PATH";
         engine::GameObject* go = runner.FindObject(a[0]);
         if (!go) return fmt::format("no object at '{}'", a[0]);
-        if (!engine::PlayerControl::PlayerLook(go->transform().position())) return "there is no player in this scene";
+        if (!engine::PlayerControl::PlayerLook(go->transform().position()))
+            return "there is no player in this scene";
         return {};
     });
     runner.Register("move", [&runner](const Args& a) -> std::string {
         float forward = 0, right = 0, seconds = 0;
-        if (a.size() != 3 || !ParseFloat(a[0], forward) || !ParseFloat(a[1], right) || !ParseFloat(a[2], seconds) ||
-            std::abs(forward) > 1.f || std::abs(right) > 1.f || seconds < 0.f)
+        if (a.size() != 3 || !ParseScenarioFloat(a[0], forward) || !ParseScenarioFloat(a[1], right) ||
+            !ParseScenarioFloat(a[2], seconds) || std::abs(forward) > 1.f || std::abs(right) > 1.f ||
+            seconds < 0.f)
             return "usage: move FORWARD RIGHT SECONDS (axes -1..1)";
-        if (!engine::PlayerControl::ScriptedMove(forward, right, seconds)) return "there is no player in this scene";
+        if (!engine::PlayerControl::ScriptedMove(forward, right, seconds))
+            return "there is no player in this scene";
         // The move plays out on the clock, as if the stick were held that long.
         const double end = engine::Runtime::Current().clock.time + seconds - 1e-6;
         while (engine::Runtime::Current().clock.time < end) {
@@ -104,8 +99,9 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
     runner.Register("sdk", [](const Args& a) -> std::string {
         if (a.size() != 2) return "usage: sdk KEY VALUE";
         if (engine::PlatformControls::Has(a[0]))
-            return engine::PlatformControls::Set(a[0], a[1]) ? std::string()
-                                                             : fmt::format("bad value '{}' for '{}'", a[1], a[0]);
+            return engine::PlatformControls::Set(a[0], a[1])
+                       ? std::string()
+                       : fmt::format("bad value '{}' for '{}'", a[1], a[0]);
         // Simulated services read their controls from the settings tree.
         engine::Settings::Set(a[0], a[1]);
         return {};

@@ -1,11 +1,11 @@
 #include "app/ScenarioRunner.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
@@ -48,9 +48,7 @@ bool TokenizeScenarioLine(const std::string& line, std::vector<std::string>& out
     return true;
 }
 
-namespace {
-
-bool ParseFloat(const std::string& s, float& out) {
+bool ParseScenarioFloat(const std::string& s, float& out) {
     try {
         size_t used = 0;
         out = std::stof(s, &used);
@@ -60,7 +58,7 @@ bool ParseFloat(const std::string& s, float& out) {
     }
 }
 
-bool ParseInt(const std::string& s, int& out) {
+bool ParseScenarioInt(const std::string& s, int& out) {
     try {
         size_t used = 0;
         const long v = std::stol(s, &used);
@@ -72,21 +70,22 @@ bool ParseInt(const std::string& s, int& out) {
     }
 }
 
-}  // namespace
-
 ScenarioRunner::ScenarioRunner(engine::Runtime& runtime, float frameDt, std::function<void()> stepFrame)
     : rt_(runtime), frameDt_(frameDt), stepFrame_(std::move(stepFrame)) {
-    logConnection_ = engine::Log::Subscribe(
-        [this](engine::LogLevel level, const std::string& text) {
-            lines_.push_back(text);
-            levels_.push_back(level);
-        });
+    logConnection_ = engine::Log::Subscribe([this](engine::LogLevel level, const std::string& text) {
+        lines_.push_back(text);
+        levels_.push_back(level);
+    });
     RegisterCoreCommands();
 }
 
-ScenarioRunner::~ScenarioRunner() { logConnection_.Disconnect(); }
+ScenarioRunner::~ScenarioRunner() {
+    logConnection_.Disconnect();
+}
 
-void ScenarioRunner::Register(const std::string& name, Command command) { commands_[name] = std::move(command); }
+void ScenarioRunner::Register(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
 
 void ScenarioRunner::StepFrame() {
     if (stepFrame_)
@@ -95,7 +94,9 @@ void ScenarioRunner::StepFrame() {
         rt_.Step(frameDt_);
 }
 
-GameObject* ScenarioRunner::FindObject(const std::string& path) const { return rt_.FindByPath(path); }
+GameObject* ScenarioRunner::FindObject(const std::string& path) const {
+    return rt_.FindByPath(path);
+}
 
 bool ScenarioRunner::LogSinceMark(const std::string& text) const {
     for (size_t i = mark_; i < lines_.size(); ++i)
@@ -107,7 +108,7 @@ void ScenarioRunner::RegisterCoreCommands() {
     Register("load", [this](const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1) return "usage: load NAME|INDEX";
         int index = 0;
-        if (ParseInt(a[0], index)) {
+        if (ParseScenarioInt(a[0], index)) {
             if (index < 0 || index >= engine::SceneManager::sceneCountInBuildSettings())
                 return fmt::format("no scene with build index {}", index);
             engine::SceneManager::LoadScene(index);
@@ -123,7 +124,7 @@ void ScenarioRunner::RegisterCoreCommands() {
     });
     Register("wait", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;
-        if (a.size() != 1 || !ParseFloat(a[0], s) || s < 0) return "usage: wait SECONDS";
+        if (a.size() != 1 || !ParseScenarioFloat(a[0], s) || s < 0) return "usage: wait SECONDS";
         const double end = rt_.clock.time + s - 1e-6;
         while (rt_.clock.time < end) {
             if (rt_.clock.timeScale <= 0.f) return "game time is frozen (time scale 0); use wait-real";
@@ -134,7 +135,7 @@ void ScenarioRunner::RegisterCoreCommands() {
     });
     Register("wait-real", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;
-        if (a.size() != 1 || !ParseFloat(a[0], s) || s < 0) return "usage: wait-real SECONDS";
+        if (a.size() != 1 || !ParseScenarioFloat(a[0], s) || s < 0) return "usage: wait-real SECONDS";
         const double end = rt_.clock.unscaledTime + s - 1e-6;
         while (rt_.clock.unscaledTime < end) {
             if (rt_.quitRequested()) return "the game quit while waiting";
@@ -144,7 +145,7 @@ void ScenarioRunner::RegisterCoreCommands() {
     });
     Register("frames", [this](const std::vector<std::string>& a) -> std::string {
         int n = 0;
-        if (a.size() != 1 || !ParseInt(a[0], n) || n < 0) return "usage: frames N";
+        if (a.size() != 1 || !ParseScenarioInt(a[0], n) || n < 0) return "usage: frames N";
         for (int i = 0; i < n; ++i) StepFrame();
         return {};
     });
@@ -152,11 +153,11 @@ void ScenarioRunner::RegisterCoreCommands() {
         if (a.size() != 3) return "usage: pref-set int|float|string KEY VALUE";
         if (a[0] == "int") {
             int v = 0;
-            if (!ParseInt(a[2], v)) return fmt::format("'{}' is not an int", a[2]);
+            if (!ParseScenarioInt(a[2], v)) return fmt::format("'{}' is not an int", a[2]);
             Prefs::SetInt(a[1], v);
         } else if (a[0] == "float") {
             float v = 0;
-            if (!ParseFloat(a[2], v)) return fmt::format("'{}' is not a float", a[2]);
+            if (!ParseScenarioFloat(a[2], v)) return fmt::format("'{}' is not a float", a[2]);
             Prefs::SetFloat(a[1], v);
         } else if (a[0] == "string") {
             Prefs::SetString(a[1], a[2]);
@@ -192,14 +193,16 @@ void ScenarioRunner::RegisterCoreCommands() {
             case PrefType::Int: {
                 int want = 0;
                 const int got = Prefs::GetInt(key);
-                if (!ParseInt(a[1], want)) return fmt::format("'{}' holds an int ({}), not '{}'", key, got, a[1]);
+                if (!ParseScenarioInt(a[1], want))
+                    return fmt::format("'{}' holds an int ({}), not '{}'", key, got, a[1]);
                 if (got != want) return fmt::format("expected '{}' = {}, got {}", key, want, got);
                 return {};
             }
             case PrefType::Float: {
                 float want = 0;
                 const float got = Prefs::GetFloat(key);
-                if (!ParseFloat(a[1], want)) return fmt::format("'{}' holds a float ({}), not '{}'", key, got, a[1]);
+                if (!ParseScenarioFloat(a[1], want))
+                    return fmt::format("'{}' holds a float ({}), not '{}'", key, got, a[1]);
                 if (std::abs(got - want) > 1e-5f * std::max(1.f, std::abs(want)))
                     return fmt::format("expected '{}' = {}, got {}", key, want, got);
                 return {};
@@ -218,7 +221,8 @@ void ScenarioRunner::RegisterCoreCommands() {
         return got == a[0] ? std::string() : fmt::format("expected scene '{}', got '{}'", a[0], got);
     });
     Register("expect-active", [this](const std::vector<std::string>& a) -> std::string {
-        if (a.size() != 2 || (a[1] != "true" && a[1] != "false")) return "usage: expect-active PATH true|false";
+        if (a.size() != 2 || (a[1] != "true" && a[1] != "false"))
+            return "usage: expect-active PATH true|false";
         GameObject* go = FindObject(a[0]);
         if (!go) return fmt::format("no object at '{}'", a[0]);
         const bool want = a[1] == "true";
@@ -237,7 +241,8 @@ void ScenarioRunner::RegisterCoreCommands() {
     });
     Register("expect-no-log", [this](const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1) return "usage: expect-no-log \"TEXT\"";
-        return LogSinceMark(a[0]) ? fmt::format("unexpected log line containing \"{}\"", a[0]) : std::string();
+        return LogSinceMark(a[0]) ? fmt::format("unexpected log line containing \"{}\"", a[0])
+                                  : std::string();
     });
     Register("expect-no-errors", [this](const std::vector<std::string>& a) -> std::string {
         if (!a.empty()) return "usage: expect-no-errors";
@@ -247,7 +252,7 @@ void ScenarioRunner::RegisterCoreCommands() {
     });
     Register("wait-log", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;
-        if (a.size() != 2 || !ParseFloat(a[1], s) || s < 0) return "usage: wait-log \"TEXT\" SECONDS";
+        if (a.size() != 2 || !ParseScenarioFloat(a[1], s) || s < 0) return "usage: wait-log \"TEXT\" SECONDS";
         const double end = rt_.clock.unscaledTime + s;
         while (!LogSinceMark(a[0])) {
             if (rt_.clock.unscaledTime >= end - 1e-6)

@@ -18,6 +18,11 @@ class Runtime;
 
 namespace app {
 
+// Whole-argument number parsing for commands; false for trailing junk,
+// out-of-range or non-finite values.
+bool ParseScenarioFloat(const std::string& s, float& out);
+bool ParseScenarioInt(const std::string& s, int& out);
+
 // Splits one scenario line into arguments; false when a quote is not closed.
 bool TokenizeScenarioLine(const std::string& line, std::vector<std::string>& out);
 

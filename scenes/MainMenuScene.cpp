@@ -36,18 +36,25 @@ void BuildMainMenuScene(engine::Scene&) {
     // Settings panel: sound and music switches that apply on save.
     auto& settings = FullScreenPanel(root, "settingsPanel", {0, 0, 0, 0.6f}).gameObject();
     auto& st = Panel(settings.transform(), "settingsBox", {0.5f, 0.5f}, {0, 0}, {1000, 640},
-                     {0.07f, 0.11f, 0.2f, 1.f}).transform();
-    Label(st, "settingsTitle", "SETTINGS", 64, {0.5f, 1.f}, {0, -70}, {900, 100}, engine::TextAnchor::MiddleCenter,
-          palette::kText, true);
+                     {0.07f, 0.11f, 0.2f, 1.f})
+                   .transform();
+    Label(st, "settingsTitle", "SETTINGS", 64, {0.5f, 1.f}, {0, -70}, {900, 100},
+          engine::TextAnchor::MiddleCenter, palette::kText, true);
     Label(st, "soundLabel", "Sound", 48, {0.3f, 0.62f}, {0, 0}, {300, 80}, engine::TextAnchor::MiddleLeft);
     Label(st, "musicLabel", "Music", 48, {0.3f, 0.42f}, {0, 0}, {300, 80}, engine::TextAnchor::MiddleLeft);
-    auto& soundButton = MakeButton(st, "soundButton", "", {0.72f, 0.62f}, {0, 0}, {150, 90}, palette::kPanelLight);
-    auto& musicButton = MakeButton(st, "musicButton", "", {0.72f, 0.42f}, {0, 0}, {150, 90}, palette::kPanelLight);
-    auto& soundImage = Panel(soundButton.transform(), "soundImage", {0.5f, 0.5f}, {0, 0}, {70, 70}, {1, 1, 1, 1}, false);
-    auto& musicImage = Panel(musicButton.transform(), "musicImage", {0.5f, 0.5f}, {0, 0}, {70, 70}, {1, 1, 1, 1}, false);
+    auto& soundButton =
+        MakeButton(st, "soundButton", "", {0.72f, 0.62f}, {0, 0}, {150, 90}, palette::kPanelLight);
+    auto& musicButton =
+        MakeButton(st, "musicButton", "", {0.72f, 0.42f}, {0, 0}, {150, 90}, palette::kPanelLight);
+    auto& soundImage =
+        Panel(soundButton.transform(), "soundImage", {0.5f, 0.5f}, {0, 0}, {70, 70}, {1, 1, 1, 1}, false);
+    auto& musicImage =
+        Panel(musicButton.transform(), "musicImage", {0.5f, 0.5f}, {0, 0}, {70, 70}, {1, 1, 1, 1}, false);
     soundImage.raycastTarget = musicImage.raycastTarget = false;
-    auto& saveButton = MakeButton(st, "saveButton", "SAVE", {0.5f, 0.14f}, {0, 0}, {320, 100}, palette::kButtonGreen);
-    auto& closeSettings = MakeButton(st, "closeSettingsBtn", "X", {1.f, 1.f}, {-60, -60}, {80, 80}, palette::kButtonRed);
+    auto& saveButton =
+        MakeButton(st, "saveButton", "SAVE", {0.5f, 0.14f}, {0, 0}, {320, 100}, palette::kButtonGreen);
+    auto& closeSettings =
+        MakeButton(st, "closeSettingsBtn", "X", {1.f, 1.f}, {-60, -60}, {80, 80}, palette::kButtonRed);
     auto& sm = settings.AddComponent<game::SettingManager>();
     sm.soundButton = &soundButton;
     sm.musicButton = &musicButton;
@@ -62,12 +69,12 @@ void BuildMainMenuScene(engine::Scene&) {
     // underneath fills on its own and then changes its line.
     auto& loading = FullScreenPanel(root, "loadingPanel", {0.1f, 0.16f, 0.3f, 1.f}).gameObject();
     auto& lt = loading.transform();
-    Label(lt, "loadingTitle", "Boarding...", 72, {0.5f, 0.6f}, {0, 0}, {1400, 120}, engine::TextAnchor::MiddleCenter,
-          palette::kText, true);
+    Label(lt, "loadingTitle", "Boarding...", 72, {0.5f, 0.6f}, {0, 0}, {1400, 120},
+          engine::TextAnchor::MiddleCenter, palette::kText, true);
     auto& loadingBar = Bar(lt, "loadingBar", {0.5f, 0.4f}, {0, 0}, {1000, 50});
     auto& tipBar = Bar(lt, "tipBar", {0.5f, 0.3f}, {0, 0}, {600, 16}, {1.f, 0.8f, 0.3f, 1.f});
-    auto& tip = Label(lt, "tipText", "Tip: stow every bag before closing the bins.", 36, {0.5f, 0.22f}, {0, 0},
-                      {1400, 60});
+    auto& tip = Label(lt, "tipText", "Tip: stow every bag before closing the bins.", 36, {0.5f, 0.22f},
+                      {0, 0}, {1400, 60});
     auto& lc = loading.AddComponent<game::LoadingController>();
     lc.loadingBar = &loadingBar;
     lc.sceneNo = 2;

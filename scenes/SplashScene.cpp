@@ -26,7 +26,8 @@ void BuildSplashScene(engine::Scene&) {
     auto& bar = Bar(root, "loadingBar", {0.5f, 0.2f}, {0, 0}, {900, 46});
     Label(root, "loadingText", "Loading...", 36, {0.5f, 0.2f}, {0, 60}, {900, 60});
 
-    auto& splash = engine::GameObject::Create("SplashScreenController").AddComponent<game::SplashScreenController>();
+    auto& splash =
+        engine::GameObject::Create("SplashScreenController").AddComponent<game::SplashScreenController>();
     splash.loadingBar = &bar;
 }
 

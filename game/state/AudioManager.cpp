@@ -46,8 +46,12 @@ void AudioManager::PlayMusic(const std::shared_ptr<engine::AudioClip>& clip) {
     bgMusicSource->Play();
 }
 
-void AudioManager::PlayMainMenuMusic() { PlayMusic(mainMenuMusicClip); }
-void AudioManager::PlayGameplayMusic() { PlayMusic(gameplayMusicClip); }
+void AudioManager::PlayMainMenuMusic() {
+    PlayMusic(mainMenuMusicClip);
+}
+void AudioManager::PlayGameplayMusic() {
+    PlayMusic(gameplayMusicClip);
+}
 
 void AudioManager::StopBackgroundMusic() {
     if (bgMusicSource && bgMusicSource->isPlaying()) bgMusicSource->Stop();

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void LoadSceneManager::LoadScene() { engine::SceneManager::LoadScene(sceneName); }
+void LoadSceneManager::LoadScene() {
+    engine::SceneManager::LoadScene(sceneName);
+}
 
 }  // namespace game

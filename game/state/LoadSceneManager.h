@@ -11,7 +11,9 @@ public:
     float delay = 3.f;
     std::string sceneName = "MainMenu";
 
-    LoadSceneManager() { RegisterMethod("LoadScene", [this] { LoadScene(); }); }
+    LoadSceneManager() {
+        RegisterMethod("LoadScene", [this] { LoadScene(); });
+    }
     void Start() override { Invoke("LoadScene", delay); }
     void LoadScene();
 };

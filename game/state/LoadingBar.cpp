@@ -1,8 +1,7 @@
 #include "game/state/LoadingBar.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
+#include "game/state/FillBar.h"
 
 namespace game {
 
@@ -13,12 +12,7 @@ void LoadingBar::OnEnable() {
 }
 
 engine::Routine LoadingBar::Fill() {
-    float timer = 0.f;
-    while (timer < loadingTime) {
-        timer += engine::Time::deltaTime();
-        if (fillImage) fillImage->SetFillAmount(std::clamp(timer / loadingTime, 0.f, 1.f));
-        co_await engine::NextFrame();
-    }
+    co_await FillBarOver(fillImage, loadingTime);
     if (fillImage) fillImage->SetFillAmount(1.f);
     fill_ = {};
     if (OnLoadingComplete) {

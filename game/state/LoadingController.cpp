@@ -1,9 +1,8 @@
 #include "game/state/LoadingController.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "game/state/FillBar.h"
 
 namespace game {
 
@@ -16,12 +15,7 @@ void LoadingController::OnEnable() {
 
 engine::Routine LoadingController::Fill() {
     if (delayBeforeLoading > 0.f) co_await engine::Seconds(delayBeforeLoading);
-    float elapsed = 0.f;
-    while (elapsed < loadingDuration) {
-        elapsed += engine::Time::deltaTime();
-        if (loadingBar) loadingBar->SetFillAmount(std::clamp(elapsed / loadingDuration, 0.f, 1.f));
-        co_await engine::NextFrame();
-    }
+    co_await FillBarOver(loadingBar, loadingDuration);
     // Read only now, so the menu may set it in the frame it shows the panel.
     if (!skipLoadScene) LoadNextScene();
 }
@@ -31,6 +25,8 @@ engine::Routine LoadingController::FirstLaunch() {
     if (splash && engine::Prefs::GetInt("FirstTime", 0) != 1) engine::Prefs::SetInt("FirstTime", 1);
 }
 
-void LoadingController::LoadNextScene() { engine::SceneManager::LoadScene(sceneNo); }
+void LoadingController::LoadNextScene() {
+    engine::SceneManager::LoadScene(sceneNo);
+}
 
 }  // namespace game

@@ -14,10 +14,10 @@ namespace game {
 namespace {
 // The old customer keys this shell still cleans up; three are shortened exactly so.
 constexpr const char* kCustomerKeys[] = {
-    "SwimKey_Harry",   "CustomerState_Harry",   "CustomerPos_Harry",   "CustomerRot_Harry",
-    "SwimKey_Emily",   "CustomerState_Emily",   "CustomerPos_Emily",   "CustomerRot_Emily",
-    "SwimKey_William", "CustomerState_Willia",  "CustomerPos_William", "CustomerRot_William",
-    "SwimKey_Jack",    "CustomerState_Jack",    "CustomerPos_Jack",    "CustomerRot_Jack",
+    "SwimKey_Harry",    "CustomerState_Harry",  "CustomerPos_Harry",   "CustomerRot_Harry",
+    "SwimKey_Emily",    "CustomerState_Emily",  "CustomerPos_Emily",   "CustomerRot_Emily",
+    "SwimKey_William",  "CustomerState_Willia", "CustomerPos_William", "CustomerRot_William",
+    "SwimKey_Jack",     "CustomerState_Jack",   "CustomerPos_Jack",    "CustomerRot_Jack",
     "SwimKey_Anderson", "CustomerState_Ande",   "CustomerPos_Anders",  "CustomerRot_Anders",
 };
 }  // namespace
@@ -39,7 +39,8 @@ void MG_UIManager::HidePanels() {
 
 void MG_UIManager::ShowPanel(int panelIndex) {
     HidePanels();
-    if (panelIndex >= 0 && panelIndex < int(panels.size()) && panels[panelIndex]) panels[panelIndex]->SetActive(true);
+    if (panelIndex >= 0 && panelIndex < int(panels.size()) && panels[panelIndex])
+        panels[panelIndex]->SetActive(true);
     currentPanelIndex = panelIndex;
     PlayClick();
 }
@@ -67,7 +68,9 @@ void MG_UIManager::DisplayElsaText(int index) {
     PreferenceManager::SetElsaTaskText(elsataskTextString[index]);
 }
 
-void MG_UIManager::DisplayAlertText(const std::string& text) { StartRoutine(AlertRoutine(text)); }
+void MG_UIManager::DisplayAlertText(const std::string& text) {
+    StartRoutine(AlertRoutine(text));
+}
 
 engine::Routine MG_UIManager::AlertRoutine(std::string text) {
     if (!alertText) co_return;
@@ -148,7 +151,9 @@ void MG_UIManager::ToolBtnClick() {
     }
 }
 
-void MG_UIManager::GameOverCall() { StartRoutine(DayEndedRoutine()); }
+void MG_UIManager::GameOverCall() {
+    StartRoutine(DayEndedRoutine());
+}
 
 engine::Routine MG_UIManager::DayEndedRoutine() {
     ShowPanel(2);
@@ -156,7 +161,9 @@ engine::Routine MG_UIManager::DayEndedRoutine() {
     ShowAnalytics("Day_Ended");
 }
 
-void MG_UIManager::ClearGamePref() { ClearPrefsAndReloadScene(); }
+void MG_UIManager::ClearGamePref() {
+    ClearPrefsAndReloadScene();
+}
 
 void MG_UIManager::ClearPrefsAndReloadScene() {
     if (MG_AdController::Instance) AdsManager::ShowInterstitilAd("Day_Ended_Continue_Btn_Clk", true);

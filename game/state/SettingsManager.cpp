@@ -8,11 +8,13 @@ namespace game {
 void SettingsManager::Start() {
     if (musicSlider) {
         musicSlider->SetValueWithoutNotify(PreferenceManager::GetMusicPref());
-        musicConnection_ = musicSlider->onValueChanged.AddListener([this](float v) { OnMusicSliderChanged(v); });
+        musicConnection_ =
+            musicSlider->onValueChanged.AddListener([this](float v) { OnMusicSliderChanged(v); });
     }
     if (soundSlider) {
         soundSlider->SetValueWithoutNotify(PreferenceManager::GetSoundPref());
-        soundConnection_ = soundSlider->onValueChanged.AddListener([this](float v) { OnSoundSliderChanged(v); });
+        soundConnection_ =
+            soundSlider->onValueChanged.AddListener([this](float v) { OnSoundSliderChanged(v); });
     }
 }
 

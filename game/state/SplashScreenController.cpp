@@ -1,8 +1,7 @@
 #include "game/state/SplashScreenController.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
+#include "game/state/FillBar.h"
 
 namespace game {
 
@@ -17,12 +16,7 @@ void SplashScreenController::Start() {
 engine::Routine SplashScreenController::Run() {
     loadingBar->SetFillAmount(0.f);
     if (delayBeforeLoading > 0.f) co_await engine::Seconds(delayBeforeLoading);
-    float elapsed = 0.f;
-    while (elapsed < loadingDuration) {
-        elapsed += engine::Time::deltaTime();
-        if (loadingBar) loadingBar->SetFillAmount(std::clamp(elapsed / loadingDuration, 0.f, 1.f));
-        co_await engine::NextFrame();
-    }
+    co_await FillBarOver(loadingBar, loadingDuration);
     if (loadingBar) loadingBar->SetFillAmount(1.f);
     co_await engine::Seconds(0.1f);
     LoadNextScene();

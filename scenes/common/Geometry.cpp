@@ -25,14 +25,16 @@ GameObject& Shaped(const std::string& name, engine::Transform* parent, glm::vec3
 }
 }  // namespace
 
-GameObject& Box(const std::string& name, engine::Transform* parent, glm::vec3 position, glm::vec3 size, Look look) {
+GameObject& Box(const std::string& name, engine::Transform* parent, glm::vec3 position, glm::vec3 size,
+                Look look) {
     auto& go = Shaped(name, parent, position, engine::MeshFactory::Box(glm::vec3(1.f)), look);
     go.transform().localScale = size;
     if (look.collider) go.AddComponent<engine::BoxCollider>();
     return go;
 }
 
-GameObject& Sphere(const std::string& name, engine::Transform* parent, glm::vec3 position, float radius, Look look) {
+GameObject& Sphere(const std::string& name, engine::Transform* parent, glm::vec3 position, float radius,
+                   Look look) {
     auto& go = Shaped(name, parent, position, engine::MeshFactory::Sphere(radius), look);
     if (look.collider) go.AddComponent<engine::SphereCollider>().radius = radius;
     return go;

@@ -33,9 +33,9 @@ void BuildPersistentServices() {
     am.gameplayMusicClip = SoundBank::Get("music_game");
     // Indices the game's code relies on: 0 click, 1 level complete, 5 cage
     // door, 6 pick, 7 drop; the rest are for buttons that pick their own.
-    am.soundEffectClips = {SoundBank::Get("click"), SoundBank::Get("success"), SoundBank::Get("fail"),
-                           SoundBank::Get("coin"),  SoundBank::Get("hit"),     SoundBank::Get("whoosh"),
-                           SoundBank::Get("pick"),  SoundBank::Get("drop"),    SoundBank::Get("pop"),
+    am.soundEffectClips = {SoundBank::Get("click"),  SoundBank::Get("success"), SoundBank::Get("fail"),
+                           SoundBank::Get("coin"),   SoundBank::Get("hit"),     SoundBank::Get("whoosh"),
+                           SoundBank::Get("pick"),   SoundBank::Get("drop"),    SoundBank::Get("pop"),
                            SoundBank::Get("splash"), SoundBank::Get("shutter"), SoundBank::Get("alarm")};
 }
 

@@ -10,7 +10,8 @@ using engine::GameObject;
 using engine::Transform;
 
 engine::Canvas& MakeCanvas(const std::string& name, int sortingOrder) {
-    if (!engine::FindObjectOfType<engine::EventSystem>(true)) GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+    if (!engine::FindObjectOfType<engine::EventSystem>(true))
+        GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
     auto& go = GameObject::Create(name);
     go.layer = engine::LayerMask::NameToLayer("UI");
     auto& canvas = go.AddComponent<engine::Canvas>();
@@ -70,7 +71,8 @@ engine::Text& Label(Transform& parent, const std::string& name, const std::strin
 }
 
 engine::Button& MakeButton(Transform& parent, const std::string& name, const std::string& label,
-                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color, int fontSize) {
+                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color,
+                           int fontSize) {
     auto& bg = Panel(parent, name, anchor, position, size, color);
     auto& button = bg.gameObject().AddComponent<engine::Button>();
     if (!label.empty()) {
@@ -102,8 +104,9 @@ engine::Slider& MakeSlider(Transform& parent, const std::string& name, glm::vec2
     auto& fill = fillArea.AddComponent<engine::Image>();
     fill.color = palette::kButtonBlue;
     fill.raycastTarget = false;
-    auto& handle = Element(track.transform(), name + "Handle", {0.f, 0.5f}, {0, 0}, {size.y * 1.4f, size.y * 1.4f})
-                       .AddComponent<engine::Image>();
+    auto& handle =
+        Element(track.transform(), name + "Handle", {0.f, 0.5f}, {0, 0}, {size.y * 1.4f, size.y * 1.4f})
+            .AddComponent<engine::Image>();
     handle.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::Circle);
     handle.color = palette::kText;
     slider.fillRect = fillArea.GetComponent<engine::RectTransform>();

@@ -2,9 +2,8 @@
 // Small helpers the scene builders use to lay out interface elements on the
 // 1920x1080 reference canvas. Positions are the element's centre offset from
 // its anchor, in reference pixels.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -47,8 +46,8 @@ engine::Image& FullScreenPanel(engine::Transform& parent, const std::string& nam
                                glm::vec4 color = palette::kPanel);
 engine::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text, int fontSize,
                     glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, glm::vec4 color = palette::kText,
-                    bool bold = false);
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                    glm::vec4 color = palette::kText, bool bold = false);
 // A rounded button with a centred label child named "<name>Label".
 engine::Button& MakeButton(engine::Transform& parent, const std::string& name, const std::string& label,
                            glm::vec2 anchor, glm::vec2 position, glm::vec2 size,

@@ -29,7 +29,9 @@ GameObject& Modal(engine::Transform& root, const std::string& name, const std::s
     return shade;
 }
 
-engine::Transform& BoxOf(GameObject& modal) { return *modal.transform().GetChild(0); }
+engine::Transform& BoxOf(GameObject& modal) {
+    return *modal.transform().GetChild(0);
+}
 
 }  // namespace
 
@@ -56,9 +58,12 @@ void BuildGameShell(engine::Scene& scene) {
     auto& taskBox = Panel(root, "taskBox", {0.5f, 1.f}, {0, -60}, {1000, 90}, palette::kPanel);
     auto& taskText = Label(taskBox.transform(), "taskText", "", 38, {0.5f, 0.5f}, {0, 0}, {960, 80});
     auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-200, 260}, {360, 110}, {0.16f, 0.24f, 0.4f, 0.8f});
-    auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 28, {0.5f, 0.5f}, {0, 0}, {340, 100});
-    auto& pauseBtn = MakeButton(root, "pauseBtn", "II", {1.f, 1.f}, {-80, -70}, {110, 110}, palette::kPanel, 52);
-    auto& toolBtn = MakeButton(root, "toolBtn", "TOOLS", {1.f, 1.f}, {-230, -70}, {170, 110}, palette::kPanel, 32);
+    auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 28, {0.5f, 0.5f},
+                           {0, 0}, {340, 100});
+    auto& pauseBtn =
+        MakeButton(root, "pauseBtn", "II", {1.f, 1.f}, {-80, -70}, {110, 110}, palette::kPanel, 52);
+    auto& toolBtn =
+        MakeButton(root, "toolBtn", "TOOLS", {1.f, 1.f}, {-230, -70}, {170, 110}, palette::kPanel, 32);
     auto& alert = Panel(root, "alertText", {0.5f, 0.72f}, {0, 0}, {1100, 110}, {0.85f, 0.2f, 0.2f, 0.92f});
     Label(alert.transform(), "alertMessage", "", 40, {0.5f, 0.5f}, {0, 0}, {1060, 100});
     alert.gameObject().SetActive(false);
@@ -66,9 +71,11 @@ void BuildGameShell(engine::Scene& scene) {
     // Panel 0: pause, with resume, retry, home and the volume sliders.
     auto& pause = Modal(root, "pausePanel", "PAUSED", {1100, 780});
     auto& pb = BoxOf(pause);
-    auto& resume = MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.73f}, {0, 0}, {460, 110}, palette::kButtonGreen);
+    auto& resume =
+        MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.73f}, {0, 0}, {460, 110}, palette::kButtonGreen);
     auto& retry = MakeButton(pb, "retryButton", "RETRY", {0.3f, 0.55f}, {0, 0}, {380, 100}, palette::kButton);
-    auto& home = MakeButton(pb, "homeButton", "HOME", {0.7f, 0.55f}, {0, 0}, {380, 100}, palette::kButtonBlue);
+    auto& home =
+        MakeButton(pb, "homeButton", "HOME", {0.7f, 0.55f}, {0, 0}, {380, 100}, palette::kButtonBlue);
     Label(pb, "musicLabel", "Music", 40, {0.2f, 0.34f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
     Label(pb, "soundLabel", "Sound", 40, {0.2f, 0.18f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
     auto& musicSlider = MakeSlider(pb, "musicSlider", {0.6f, 0.34f}, {0, 0}, {560, 36});
@@ -81,13 +88,15 @@ void BuildGameShell(engine::Scene& scene) {
     auto& complete = Modal(root, "levelCompletePanel", "LEVEL COMPLETE!");
     auto& cb = BoxOf(complete);
     Label(cb, "levelCompleteText", "Great flying, monkey!", 48, {0.5f, 0.6f}, {0, 0}, {900, 90});
-    auto& next = MakeButton(cb, "nextButton", "NEXT", {0.5f, 0.3f}, {0, 0}, {420, 120}, palette::kButtonGreen);
+    auto& next =
+        MakeButton(cb, "nextButton", "NEXT", {0.5f, 0.3f}, {0, 0}, {420, 120}, palette::kButtonGreen);
 
     // Panel 2: day ended.
     auto& dayEnded = Modal(root, "dayEndedPanel", "DAY ENDED");
     auto& db = BoxOf(dayEnded);
     Label(db, "dayEndedText", "The airliner is parked for the night.", 44, {0.5f, 0.6f}, {0, 0}, {950, 90});
-    auto& cont = MakeButton(db, "continueButton", "CONTINUE", {0.5f, 0.3f}, {0, 0}, {460, 120}, palette::kButton);
+    auto& cont =
+        MakeButton(db, "continueButton", "CONTINUE", {0.5f, 0.3f}, {0, 0}, {460, 120}, palette::kButton);
 
     // Panel 3: the welcome shown once on a fresh install.
     auto& welcome = Modal(root, "welcomePanel", "WELCOME ABOARD!");
@@ -95,8 +104,8 @@ void BuildGameShell(engine::Scene& scene) {
     Label(wb, "welcomeText",
           "You are the monkey on this airliner.\nHelp with the flight's jobs, or just have fun.", 42,
           {0.5f, 0.58f}, {0, 0}, {1000, 200});
-    auto& letsGo = MakeButton(wb, "letsGoButton", "LET'S GO", {0.5f, 0.22f}, {0, 0}, {460, 120},
-                              palette::kButtonGreen);
+    auto& letsGo =
+        MakeButton(wb, "letsGoButton", "LET'S GO", {0.5f, 0.22f}, {0, 0}, {460, 120}, palette::kButtonGreen);
 
     // Panels 4 and 5: the tool host bar and the tool panel it toggles.
     auto& toolHost = Element(root, "toolHost", {1.f, 1.f}, {-230, -150}, {10, 10});
@@ -108,14 +117,18 @@ void BuildGameShell(engine::Scene& scene) {
     // does not click before the handler is there.
     auto& uiGo = GameObject::Create("MG_UIManager");
     auto& ui = uiGo.AddComponent<game::MG_UIManager>();
-    ui.panels = {Ref<GameObject>(pause), Ref<GameObject>(complete), Ref<GameObject>(dayEnded),
-                 Ref<GameObject>(welcome), Ref<GameObject>(toolHost), Ref<GameObject>(toolPanel.gameObject())};
+    ui.panels = {Ref<GameObject>(pause),    Ref<GameObject>(complete),
+                 Ref<GameObject>(dayEnded), Ref<GameObject>(welcome),
+                 Ref<GameObject>(toolHost), Ref<GameObject>(toolPanel.gameObject())};
     for (size_t i = 0; i < ui.panels.size(); ++i) ui.panels[i]->name = "panels" + std::to_string(i);
     ui.taskText = &taskText;
     // The sandbox task line; the missions speak through their own bar.
-    ui.taskTextString = {"Explore the airport and the airliner.", "Free the parrot from its cage.",
-                         "Bring the guide a banana.", "Take a photo of the airliner.",
-                         "Hit three passengers with bananas.", "Find the hidden suitcase.",
+    ui.taskTextString = {"Explore the airport and the airliner.",
+                         "Free the parrot from its cage.",
+                         "Bring the guide a banana.",
+                         "Take a photo of the airliner.",
+                         "Hit three passengers with bananas.",
+                         "Find the hidden suitcase.",
                          "Ride the baggage tug."};
     ui.elsataskTextString = {"Hi! I'm your guide.", "Tap the cage to free the parrot.", "Find me a banana!",
                              "Take a photo of the plane.", "Hit three passengers with bananas."};
