@@ -5,6 +5,7 @@
 
 #include "engine/core/Settings.h"
 #include "support/LogCapture.h"
+#include "support/ScopedTempDir.h"
 
 using engine::Settings;
 
@@ -15,12 +16,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Settings::LoadDefaults(R"({"ads":{"ids":{"Banner":"abc"},"enabled":true},"n":3})"));
     }
-    void TearDown() override {
-        Settings::Clear();
-        std::filesystem::remove(file);
-    }
+    void TearDown() override { Settings::Clear(); }
     void Write(const std::string& text) { std::ofstream(file) << text; }
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "skymonkey-settings-test.json";
+    // Tests run as parallel processes: each gets its own file.
+    testsupport::ScopedTempDir dir;
+    std::filesystem::path file = dir / "settings.json";
 };
 
 TEST_F(SettingsTest, FileOverridesOnlyWhatItNames) {
