@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/PlatformControls.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
@@ -80,7 +81,20 @@ int RunGame(const Options& options) {
         engine::Settings::LoadFile(*options.settingsFile);
     else
         engine::Settings::LoadFile(engine::DataDir::File("settings.json"), /*optional=*/true);
-    for (const auto& [key, value] : options.sdk) engine::Settings::Set(key, value);
+    for (const auto& [key, value] : options.sdk) {
+        if (engine::PlatformControls::Has(key))
+            engine::PlatformControls::Set(key, value);
+        else
+            engine::Settings::Set(key, value);
+    }
+    if (scenario) {
+        // A scenario run is a QA device: its id joins the remote "deviceIds"
+        // list, so informational log lines stay on for the checks to read.
+        auto ids = engine::Settings::GetJson("remoteConfig.deviceIds").value_or(nlohmann::json::array());
+        if (!ids.is_array()) ids = nlohmann::json::array();
+        ids.push_back(engine::Application::deviceUniqueIdentifier());
+        engine::Settings::SetJson("remoteConfig.deviceIds", ids);
+    }
 
     // Headless runs never touch a sound card; the silent device keeps time.
     // Without any sound device on the machine, skip the probing (and the

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/ads/AdsManager.h"
+#include "game/services/LocalRemoteConfig.h"
 #include "game/services/ZuAnalysisManager.h"
 #include "game/state/AudioManager.h"
 
@@ -18,6 +19,7 @@ void BuildPersistentServices() {
     auto& services = GameObject::Create("Services");
     services.AddComponent<game::AdsManager>();
     services.AddComponent<game::ZuAnalysisManager>();
+    services.AddComponent<game::LocalRemoteConfig>();
     engine::DontDestroyOnLoad(services);
 
     auto& audio = GameObject::Create("AudioManager");
