@@ -444,8 +444,7 @@ void Runtime::FinishEntry(detail::RoutineEntry& e) {
 void Runtime::StopRoutine(Behaviour& owner, RoutineHandle h) {
     for (auto& e : routines_) {
         if (e->id != h.id || e->owner != &owner || e->stopped || e->finished) continue;
-        // Stopping a routine stops the routines it is waiting for, and vice versa
-        // a stopped child leaves its parent waiting forever, so stop the chain.
+        // A routine waiting for a child takes the child down with it.
         std::vector<detail::RoutineEntry*> chain{e.get()};
         while (!chain.empty()) {
             detail::RoutineEntry* x = chain.back();
