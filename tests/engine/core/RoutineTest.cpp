@@ -166,6 +166,15 @@ TEST_F(RoutineTest, StopRoutineStopsOnlyThatOneAndReleasesItsLocals) {
     EXPECT_GT(r.ticks, before);
 }
 
+TEST_F(RoutineTest, StoppingAParentAlsoStopsTheChildItWaitsFor) {
+    auto h = r.StartRoutine(r.Parent());
+    EXPECT_EQ(r.frameAt("child1"), 0);
+    r.StopRoutine(h);
+    rt.RunFor(0.3f);
+    EXPECT_EQ(r.frameAt("childEnd1"), -1);
+    EXPECT_EQ(r.frameAt("afterChild"), -1);
+}
+
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     auto resource = std::make_shared<int>(1);
     r.StartRoutine(r.HoldsResource(resource));
