@@ -54,7 +54,8 @@ game::TapToUIInteract& MakeKiosk(Transform* parent, const std::string& name, con
     auto& stand = GameObject::Create(name + "Stand", parent);
     stand.transform().localPosition = position;
     stand.transform().SetLocalEulerAngles({0.f, yawDegrees, 0.f});
-    Box(name + "Post", &stand.transform(), {0.f, 0.6f, 0.f}, {0.12f, 1.2f, 0.12f}, {kMetal});
+    // The post stands behind the board so it never covers the button.
+    Box(name + "Post", &stand.transform(), {0.f, 0.6f, -0.1f}, {0.12f, 1.2f, 0.12f}, {kMetal});
     Box(name + "Board", &stand.transform(), {0.f, 1.35f, -0.03f}, {0.9f, 0.5f, 0.04f},
         {{0.1f, 0.12f, 0.18f, 1.f}});
 
