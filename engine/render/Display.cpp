@@ -19,9 +19,28 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture2D.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+// Mesa's driver start-up (context creation and the first draw) keeps a few
+// allocations for the life of the process; the leak checker of sanitizer
+// builds would report them on every run, so it looks away while the window
+// and context are made and while they are shut down.
+struct DriverStartupLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverStartupLeaksIgnored() {
+        __lsan_disable();
+    }
+    ~DriverStartupLeaksIgnored() {
+        __lsan_enable();
+    }
+#endif
+};
 
 std::optional<KeyCode> MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
@@ -238,6 +257,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     // from them (nor the other way round) so the interface sees one pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    [[maybe_unused]] DriverStartupLeaksIgnored driverStartup;
     Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
     if (SDL_InitSubSystem(systems) != 0) {
         // Controllers are optional; try again without them.
@@ -285,6 +305,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         SDL_QuitSubSystem(systems);
         return fail("renderer set-up failed: " + why);
     }
+    impl->renderer->WarmUp();
     impl->UpdateSize();
     std::unique_ptr<Display> d(new Display(std::move(impl)));
     SetActiveRenderBackend(d->impl_->renderer.get());
@@ -297,6 +318,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
 Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Display::~Display() {
+    [[maybe_unused]] DriverStartupLeaksIgnored driverShutdown;
     if (impl_->system) static_cast<DisplaySystem*>(impl_->system)->Detach();
     if (ActiveRenderBackend() == impl_->renderer.get()) SetActiveRenderBackend(nullptr);
     for (auto* p : impl_->pads) SDL_GameControllerClose(p);

@@ -160,6 +160,21 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
+void GlRenderer::WarmUp() {
+    GlTarget t;
+    EnsureTarget(t, 4, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, 4, 4);
+    sky_.Use();
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    uint8_t px[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // waits for the draw to finish
+    FreeTarget(t);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 // ------------------------------------------------------------------ resources
 
 void GlRenderer::FreeTarget(GlTarget& t) {

@@ -68,6 +68,9 @@ public:
     ~GlRenderer() override;
 
     bool Init(std::string* error);
+    // One tiny draw, so the driver's first-draw set-up (shader compilation,
+    // worker threads) happens at start-up instead of in the first frame.
+    void WarmUp();
     // Draws every camera, then waypoint markers and screen canvases, into the
     // screen target sized width x height.
     void DrawFrame(int width, int height);

@@ -21,7 +21,10 @@ struct FontState {
     bool ttfReady = false;
     bool ttfFailed = false;
     uint64_t generation = 1;
-    ~FontState() { CloseAll(); }
+    ~FontState() {
+        CloseAll();
+        if (ttfReady) TTF_Quit();
+    }
     void CloseAll() {
         if (!ttfReady) return;
         for (auto& [key, f] : open)
