@@ -111,6 +111,44 @@ TEST_F(CanvasLayoutTest, VerticalGroupStacksChildrenAndFitterSizesTheContent) {
     }
 }
 
+TEST_F(CanvasLayoutTest, HorizontalGroupCentresARowAndFillsItsHeight) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& row = MakeElement("Buttons", canvas.transform(), {0, 0}, {1000, 100});
+    auto& group = row.AddComponent<HorizontalLayoutGroup>();
+    group.spacing = 20;
+    group.padding = {0, 0, 10, 10};
+    group.childAlignment = TextAnchor::MiddleCenter;
+    std::vector<RectTransform*> items;
+    for (float w : {100.f, 200.f, 300.f})
+        items.push_back(
+            &MakeElement("B", row.transform(), {0, 0}, {w, 10}).GetOrAddComponent<RectTransform>());
+    LayoutRebuilder::ForceRebuildLayoutImmediate(row.GetOrAddComponent<RectTransform>());
+    // 640 units of buttons and gaps centred in 1000: starts 180 in from the left edge at x = 960 - 500.
+    float x = 460 + 180;
+    for (RectTransform* r : items) {
+        const Rect s = r->screenRect();
+        EXPECT_NEAR(s.xMin(), x, 1e-3f);
+        EXPECT_NEAR(s.height, 80.f, 1e-3f) << "children fill the inner height";
+        EXPECT_NEAR(s.center().y, 540.f, 1e-3f);
+        x = s.xMax() + 20;
+    }
+}
+
+TEST_F(CanvasLayoutTest, BestFitShrinksTextUntilItFits) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& text = MakeElement("msgBarText", canvas.transform(), {0, 0}, {300, 60}).AddComponent<Text>();
+    text.text = "BAGS SUCCESSFULLY PLACED. NOW, CLOSE THE COMPARTMENTS.";
+    text.bestFit = true;
+    text.minSize = 8;
+    text.maxSize = 40;
+    const int size = text.ResolvedFontSize();
+    EXPECT_LT(size, 40);
+    EXPECT_GE(size, 8);
+    EXPECT_LE(text.preferredHeight(), 60.f);
+    text.text = "OK";
+    EXPECT_EQ(text.ResolvedFontSize(), 40) << "short text keeps the largest size";
+}
+
 TEST_F(CanvasLayoutTest, ScrollToBottomOfLongTextContent) {
     Canvas& canvas = MakeCanvas("Canvas");
     auto& view = MakeElement("scrollRect", canvas.transform(), {0, 0}, {600, 300});
