@@ -27,7 +27,8 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v >> 8));
 }
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: g++ 12 misreads a range insert into an empty vector as an overflow.
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
 }
 
 struct WavFormat {
