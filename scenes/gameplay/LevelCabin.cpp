@@ -183,6 +183,25 @@ void BuildSeats(Transform* c, CabinParts& parts) {
     }
 }
 
+// Makes a hinge a door the player can close: its outline and marker start
+// off; the pick/drop controller and the mission turn them on.
+game::PickableObject& Closable(GameObject& hinge, const char* label, glm::vec3 markerOffset,
+                               glm::vec3 closedEuler, float closeDuration) {
+    auto& outline = hinge.AddComponent<engine::Outline>();
+    outline.SetEnabled(false);
+    auto& marker = hinge.AddComponent<engine::WaypointMarker>();
+    marker.offset = markerOffset;
+    marker.label = label;
+    marker.SetEnabled(false);
+    auto& door = hinge.AddComponent<game::PickableObject>();
+    door.isClosable = true;
+    door.closedRotation = closedEuler;
+    door.closeDuration = closeDuration;
+    door.outline = &outline;
+    SetLayer(hinge, "Pickable");
+    return door;
+}
+
 game::PickableObject& BinDoor(Transform* c, int index, float z) {
     const std::string name = "compartmentDoors" + std::to_string(index);
     auto& hinge = GameObject::Create(name, c);
@@ -194,19 +213,7 @@ game::PickableObject& BinDoor(Transform* c, int index, float z) {
         Solid(kBin));
     Box(name + "Latch", h, {0.05f, -height + 0.08f, 0.f}, {0.03f, 0.05f, 0.3f},
         Visual({0.3f, 0.3f, 0.32f, 1.f}));
-    auto& outline = hinge.AddComponent<engine::Outline>();
-    outline.SetEnabled(false);
-    auto& marker = hinge.AddComponent<engine::WaypointMarker>();
-    marker.offset = {0.2f, -0.3f, 0.f};
-    marker.label = "BIN";
-    marker.SetEnabled(false);
-    auto& door = hinge.AddComponent<game::PickableObject>();
-    door.isClosable = true;
-    door.closedRotation = kClosedBinEuler;
-    door.closeDuration = 0.6f;
-    door.outline = &outline;
-    SetLayer(hinge, "Pickable");
-    return door;
+    return Closable(hinge, "BIN", {0.2f, -0.3f, 0.f}, kClosedBinEuler, 0.6f);
 }
 
 void BuildBins(Transform* c, CabinParts& parts) {
@@ -295,19 +302,7 @@ game::PickableObject& BuildCabinDoor(Transform* c) {
     Box("mainDoorPanel", h, {0.f, 1.05f, -0.6f}, {0.1f, 2.1f, 1.16f}, Solid({0.8f, 0.82f, 0.85f, 1.f}));
     Box("mainDoorWindow", h, {0.06f, 1.45f, -0.6f}, {0.02f, 0.3f, 0.25f}, Visual(kWindowPane));
     Box("mainDoorHandle", h, {0.08f, 1.0f, -1.0f}, {0.04f, 0.06f, 0.3f}, Visual({0.95f, 0.6f, 0.1f, 1.f}));
-    auto& outline = hinge.AddComponent<engine::Outline>();
-    outline.SetEnabled(false);
-    auto& marker = hinge.AddComponent<engine::WaypointMarker>();
-    marker.offset = {0.f, 2.3f, -0.6f};
-    marker.label = "DOOR";
-    marker.SetEnabled(false);
-    auto& door = hinge.AddComponent<game::PickableObject>();
-    door.isClosable = true;
-    door.closedRotation = kClosedDoorEuler;
-    door.closeDuration = 1.f;
-    door.outline = &outline;
-    SetLayer(hinge, "Pickable");
-    return door;
+    return Closable(hinge, "DOOR", {0.f, 2.3f, -0.6f}, kClosedDoorEuler, 1.f);
 }
 
 }  // namespace
