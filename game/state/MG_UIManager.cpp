@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "game/ads/AdController.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MG_AdController.h"
 #include "game/ads/ZuRemoteConfig.h"
@@ -93,7 +94,7 @@ void MG_UIManager::ButtonClick(int buttonType) {
 
 void MG_UIManager::OnButtonClick(int buttonType) {
     auto interstitial = [](const char* placement) {
-        if (MG_AdController::Instance) AdsManager::ShowInterstitilAd(placement, true);
+        if (AdController::instance) AdsManager::ShowInterstitilAd(placement, true);
     };
     switch (buttonType) {
         case 0:
@@ -129,7 +130,7 @@ void MG_UIManager::OpenObjectivePanelClaimBtn() {
 
 void MG_UIManager::CloseObjectivePanel() {
     if (ZuRemoteConfig::Intr_obj_pnlbck) {
-        if (MG_AdController::Instance) {
+        if (AdController::instance) {
             AdsManager::ShowInterstitilAd("Intr_obj_pnlbck", true);
             engine::Log::Info("Intr_obj_pnlbck");
         }
@@ -166,7 +167,7 @@ void MG_UIManager::ClearGamePref() {
 }
 
 void MG_UIManager::ClearPrefsAndReloadScene() {
-    if (MG_AdController::Instance) AdsManager::ShowInterstitilAd("Day_Ended_Continue_Btn_Clk", true);
+    if (AdController::instance) AdsManager::ShowInterstitilAd("Day_Ended_Continue_Btn_Clk", true);
     PlayClick();
     DeleteCustomerPrefs();
     engine::Log::Info("Clearing all saved preferences...");

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdController.h"
 #include "game/ads/MG_AdController.h"
 #include "game/services/ZuAnalysisManager.h"
 #include "game/state/AudioManager.h"
@@ -37,7 +38,8 @@ protected:
     }
 
     void BuildShell(bool withHandler = true) {
-        SceneManager::SetBuildList({{"Splash", [](Scene&) {}}, {"MainMenu", [](Scene&) {}},
+        SceneManager::SetBuildList({{"Splash", [](Scene&) {}},
+                                    {"MainMenu", [](Scene&) {}},
                                     {"GameScene", [this, withHandler](Scene&) { MakeShell(withHandler); }}});
         rt.LoadSceneNow(2);
     }
@@ -49,7 +51,8 @@ protected:
         ui.taskTextString = {"t0", "t1", "t2", "t3", "t4"};
         ui.elsaSideText = &GameObject::Create("elsaSideText").AddComponent<Text>();
         ui.elsataskTextString = {"e0", "e1"};
-        for (int i = 0; i < 3; ++i) ui.fpsPickedItems.push_back(&GameObject::Create("item" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i)
+            ui.fpsPickedItems.push_back(&GameObject::Create("item" + std::to_string(i)));
         auto& alert = GameObject::Create("alertText");
         GameObject::Create("alertMessage", &alert.transform()).AddComponent<Text>();
         ui.alertText = &alert;
@@ -163,6 +166,52 @@ TEST_F(ShellTest, AlertShowsForFiveSeconds) {
     RunFor(0.2f);
     EXPECT_FALSE(ui().alertText->activeSelf());
     EXPECT_EQ(text->text, "");
+}
+
+// The mediation controller with an interstitial ready; it notes each request.
+class ReadyAdController : public game::AdController {
+public:
+    std::vector<std::string> interstitials;
+    void Awake() override { instance = this; }
+    bool IsInterstitialAdAvailable() override { return true; }
+    void ShowAd(AdType type, const std::string& placement, game::RewardAction) override {
+        if (type == AdType::INTERSTITIAL) interstitials.push_back(placement);
+    }
+};
+
+// The shell's interstitials depend on the mediation controller, not on the
+// per-scene MG_AdController: a scene with only the latter asks for nothing
+// (and does not log the objective panel's placement).
+TEST_F(ShellTest, ShellInterstitialsNeedTheMediationController) {
+    struct Case {
+        const char* placement;
+        std::function<void(MG_UIManager&)> act;
+    };
+    const Case cases[] = {
+        {"Pause_Retry_Btn_Clk", [](MG_UIManager& u) { u.OnButtonClick(2); }},
+        {"Pause_Home_Btn_Clk", [](MG_UIManager& u) { u.OnButtonClick(3); }},
+        {"Intr_obj_pnlbck", [](MG_UIManager& u) { u.CloseObjectivePanel(); }},
+        {"Day_Ended_Continue_Btn_Clk", [](MG_UIManager& u) { u.ClearPrefsAndReloadScene(); }},
+    };
+    for (const Case& c : cases) {
+        for (bool withMediation : {false, true}) {
+            SCOPED_TRACE(std::string(c.placement) + (withMediation ? " with" : " without") + " mediation");
+            BuildShell();
+            // Either collaborator alone: only the mediation controller may let the request through.
+            ReadyAdController* mediation = nullptr;
+            if (withMediation)
+                mediation = &GameObject::Create("mediation").AddComponent<ReadyAdController>();
+            else
+                GameObject::Create("ads").AddComponent<game::MG_AdController>();
+            logs.Clear();
+            c.act(ui());
+            if (mediation) {
+                EXPECT_EQ(mediation->interstitials, std::vector<std::string>{c.placement});
+            }
+            EXPECT_EQ(logs.Has(LogLevel::Info, "Intr_obj_pnlbck"),
+                      withMediation && std::string(c.placement) == "Intr_obj_pnlbck");
+        }
+    }
 }
 
 TEST_F(ShellTest, ClearAndReloadEmptiesTheStoreAndReturnsToTheMenu) {
