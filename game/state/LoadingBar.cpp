@@ -16,8 +16,11 @@ engine::Routine LoadingBar::Fill() {
     if (fillImage) fillImage->SetFillAmount(1.f);
     fill_ = {};
     if (OnLoadingComplete) {
-        auto action = std::exchange(OnLoadingComplete, nullptr);
+        // Run a copy, so an action that sets a new one does not destroy itself
+        // mid-call; whatever it sets is cleared with it, as the bar runs once.
+        auto action = OnLoadingComplete;
         action();
+        OnLoadingComplete = nullptr;
     }
 }
 

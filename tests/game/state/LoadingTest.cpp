@@ -14,8 +14,8 @@ namespace {
 class LoadingTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
-        SceneManager::SetBuildList({{"Splash", [](Scene&) {}}, {"MainMenu", [](Scene&) {}},
-                                    {"GameScene", [](Scene&) {}}});
+        SceneManager::SetBuildList(
+            {{"Splash", [](Scene&) {}}, {"MainMenu", [](Scene&) {}}, {"GameScene", [](Scene&) {}}});
         rt.LoadSceneNow(0);
     }
     Image& Bar() { return GameObject::Create("bar").AddComponent<Image>(); }
@@ -137,6 +137,19 @@ TEST_F(LoadingTest, LoadingBarRestartsAndCompletesOnce) {
     go.SetActive(true);
     RunFor(1.2f);
     EXPECT_EQ(completions, 1) << "the action is cleared after it ran";
+
+    // An action that sets another one while it runs: the bar clears after
+    // running, so the one set inside never runs on a later fill.
+    int rearmed = 0;
+    lb.SetLoadingCompleteAction([&] { lb.SetLoadingCompleteAction([&] { ++rearmed; }); });
+    go.SetActive(false);
+    go.SetActive(true);
+    RunFor(1.2f);
+    go.SetActive(false);
+    go.SetActive(true);
+    RunFor(1.2f);
+    EXPECT_EQ(rearmed, 0);
+    EXPECT_FALSE(lb.OnLoadingComplete);
 }
 
 TEST_F(LoadingTest, TimedLoaderLoadsByNameAfterItsDelay) {
