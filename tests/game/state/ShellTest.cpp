@@ -168,6 +168,19 @@ TEST_F(ShellTest, AlertShowsForFiveSeconds) {
     EXPECT_EQ(text->text, "");
 }
 
+TEST_F(ShellTest, DayEndedShowsItsPanelAtOnceAndReportsOneStepLater) {
+    BuildShell();
+    auto& analytics = GameObject::Create("analytics").AddComponent<game::ZuAnalysisManager>();
+    GameObject::Create("ads").AddComponent<game::MG_AdController>();
+    ui().GameOverCall();
+    EXPECT_TRUE(Shown(2));
+    EXPECT_EQ(ui().currentPanelIndex, 2);
+    EXPECT_TRUE(analytics.sentEvents.empty());
+    Frames(2);
+    EXPECT_EQ(analytics.sentEvents, std::vector<std::string>{"Day_Ended"});
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2) << "the day-end panel waits for the player";
+}
+
 // The mediation controller with an interstitial ready; it notes each request.
 class ReadyAdController : public game::AdController {
 public:
