@@ -111,6 +111,23 @@ TEST_F(PlayerTest, FootstepsComeOncePerStrideWhileWalking) {
     const int before = footsteps;
     rt.RunFor(1.f);
     EXPECT_EQ(footsteps, before);
+
+    // Moving through the air is no stride: a running jump is silent until it lands.
+    PlayerGotoOrigin();
+    wall->SetActive(false);
+    int landings = 0;
+    fpc->onLand.AddListener([&] { ++landings; });
+    Input::InjectKey(KeyCode::W, true);
+    rt.Step(1.f / 60.f);
+    fpc->jumpButton = true;
+    rt.Step(1.f / 60.f);
+    const int takeOff = footsteps;
+    const float startZ = Pos().z;
+    for (int i = 0; i < 120 && landings == 0; ++i) rt.Step(1.f / 60.f);
+    EXPECT_EQ(landings, 1);
+    Input::InjectKey(KeyCode::W, false);
+    EXPECT_LT(Pos().z, startZ - 1.5f) << "it travelled in the air";
+    EXPECT_EQ(footsteps, takeOff);
 }
 
 TEST_F(PlayerTest, StopsAtAWall) {
