@@ -57,6 +57,9 @@ void GameplayManager::OnDestroy() {
 }
 
 void GameplayManager::Start() {
+    // A duplicate destroyed in Awake still gets this call before the end of
+    // the frame; it must not touch the scene the real manager runs.
+    if (instance.get() != this) return;
     if (immersiveAds) immersiveAds->SetActive(ZuRemoteConfig::immersive_Ads);
     if (AudioManager::instance) AudioManager::instance->PlayGameplayMusic();
 

@@ -40,6 +40,7 @@ void ObjectiveBarController::OnDestroy() {
 }
 
 void ObjectiveBarController::Start() {
+    if (instance.get() != this) return;  // a duplicate on its way out leaves the entries alone
     originalPositions.assign(objectives.size(), glm::vec2(0.f));
     for (size_t i = 0; i < objectives.size(); ++i) {
         if (!objectives[i]) continue;

@@ -49,6 +49,8 @@ void SecurityMissionManager::OnDestroy() {
 }
 
 void SecurityMissionManager::Start() {
+    // A duplicate destroyed in Awake would otherwise rebind the shared buttons to itself.
+    if (instance.get() != this) return;
     if (IsMissionActive())
         InitializeMission();
     else

@@ -221,12 +221,15 @@ TEST_F(BoardingTest, SecondManagerDestroysItselfAndTheOverrideWritesTheStage) {
     Load(0);
     EXPECT_TRUE(logs.Has("===== GAMEPLAY AWAKE 1 ====="));
     EXPECT_TRUE(logs.Has("===== GAMEPLAY AWAKE 2 ====="));
+    // The duplicate is wired to the same ticks; on its way out it must not reset them.
+    rig.tickUi[0]->SetActive(true);
     auto& other = engine::GameObject::Create("OtherManager");
     auto& second = other.AddComponent<game::GameplayManager>();
-    (void)second;
+    second.objectiveBarTickUi = rig.gm->objectiveBarTickUi;
     Frames(1);
     EXPECT_EQ(game::GameplayManager::instance.get(), rig.gm);
     EXPECT_EQ(logs.Count("===== GAMEPLAY AWAKE 2 ====="), 1u);
+    EXPECT_TRUE(rig.tickUi[0]->activeSelf()) << "the duplicate's scene start did not run";
 
     // The testing override takes effect when a manager is created.
     rt.LoadSceneNow("Override", [](engine::Scene&) {

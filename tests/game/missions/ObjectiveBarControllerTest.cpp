@@ -190,13 +190,18 @@ TEST_F(ObjectiveBarTest, EntriesWithoutLayoutAndMissingEntriesAreSkipped) {
     EXPECT_FALSE(bar->isAnimating);
 }
 
-TEST_F(ObjectiveBarTest, SecondControllerDestroysItsOwnObject) {
-    Build(1);
+TEST_F(ObjectiveBarTest, SecondControllerDestroysItsOwnObjectAndLeavesTheEntriesAlone) {
+    Build(2);
+    bar->CompleteCurrentObjective();
+    RunFor(1.5f);
+    ASSERT_TRUE(entries[1]->activeSelf());
     auto& other = GameObject::Create("OtherBar");
-    other.AddComponent<ObjectiveBarController>();
+    other.AddComponent<ObjectiveBarController>().objectives = bar->objectives;
     Frames(1);
     EXPECT_EQ(ObjectiveBarController::instance.get(), bar);
     EXPECT_EQ(engine::Runtime::Current().FindByPath("OtherBar"), nullptr);
+    EXPECT_TRUE(entries[1]->activeSelf()) << "the duplicate did not set the bar up again";
+    EXPECT_FALSE(entries[0]->activeSelf());
 }
 
 }  // namespace

@@ -297,6 +297,21 @@ TEST_F(SecurityTest, OnlyTheFirstScannerPickupCompletesAnObjective) {
     EXPECT_TRUE(scanner->firstTime);
 }
 
+TEST_F(SecurityTest, ASecondManagerLeavesTheButtonsToTheFirst) {
+    Load({true});
+    auto& other = GameObject::Create("OtherSecurity");
+    auto& second = other.AddComponent<SecurityMissionManager>();
+    second.scannerButton = scannerBtn;
+    Frames(1);
+    EXPECT_EQ(SecurityMissionManager::instance.get(), manager);
+    EXPECT_FALSE(logs.Has(engine::LogLevel::Warning, "SecurityMissionManager: No NPCs assigned."));
+    Arrive();
+    ASSERT_TRUE(Shown(scannerBtn));
+    scannerBtn->Click();
+    EXPECT_EQ(msgText->text, "TAKE THE SECURITY SCANNER FIRST.")
+        << "the button still reaches the real manager";
+}
+
 TEST_F(SecurityTest, NoPassengersLeavesTheMissionOpenWithAWarning) {
     Load({});
     EXPECT_TRUE(logs.Has(engine::LogLevel::Warning, "SecurityMissionManager: No NPCs assigned."));
