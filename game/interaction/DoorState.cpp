@@ -26,6 +26,9 @@ engine::Routine DoorState::OpenRoutine() {
     if (auto& ui = MG_UIManager::instance) {
         ui->DisplayText(2);
         ui->DisplayElsaText(1);
+        // Once the sandbox task row exists it also belongs here, when present:
+        // unlock task 1, enable ui->claimBtn and show the first guide arrow
+        // (MG_GameHandler::EnableArrow(true)).
     }
     co_await engine::Seconds(5.f);
     ClearPersistentState(mainCageDoor);

@@ -164,6 +164,41 @@ TEST_F(PickDropTest, PickCarriesTheObjectAtItsHoldPoint) {
     EXPECT_FALSE(Shown(pickBtn));
 }
 
+TEST_F(PickDropTest, TryPickRefusesWhatCannotBeHeld) {
+    struct Case {
+        const char* name;
+        void (*setup)(PickableObject&);
+    };
+    const Case cases[] = {
+        {"already picked", [](PickableObject& p) { p.isPicked = true; }},
+        {"a door", [](PickableObject& p) { p.isClosable = true; }},
+        {"vetoed by a mission", [](PickableObject& p) { p.cantBePicked = true; }},
+        {"cannot be picked", [](PickableObject& p) { p.canBePicked = false; }},
+    };
+    EXPECT_FALSE(controller->TryPick(nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& prop = MakeProp("Crate", 2.f);
+        c.setup(prop);
+        int picked = 0;
+        prop.OnPicked.AddListener([&] { ++picked; });
+        EXPECT_FALSE(controller->TryPick(&prop));
+        EXPECT_FALSE(controller->isHolding);
+        EXPECT_EQ(prop.transform().parent(), nullptr);
+        EXPECT_FALSE(prop.GetComponent<engine::Rigidbody>()->isKinematic);
+        EXPECT_EQ(picked, 0);
+        engine::Destroy(prop.gameObject());
+        Frames(1);
+    }
+    // With something in hand nothing else is taken.
+    auto& held = MakeProp("Held", 2.f);
+    auto& other = MakeProp("Other", 20.f);
+    ASSERT_TRUE(controller->TryPick(&held));
+    EXPECT_FALSE(controller->TryPick(&other));
+    EXPECT_EQ(controller->GetHeldObject(), &held);
+    EXPECT_EQ(other.transform().parent(), nullptr);
+}
+
 TEST_F(PickDropTest, ObjectsOwnHoldPointWins) {
     auto& prop = MakeProp("Crate", 2.f);
     auto& own = GameObject::Create("CrateGrip", &camera->transform()).transform();
