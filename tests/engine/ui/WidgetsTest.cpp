@@ -221,4 +221,54 @@ TEST_F(WidgetsTest, RawImageShowsTheVideoFrameRightSideUp) {
     EXPECT_GT(raw.currentTexture()->version(), version);
 }
 
+TEST_F(WidgetsTest, NativeSizeTakesThePicturesPixelsAndPointAnchors) {
+    auto texture = Texture2D::Create(64, 32);
+    const struct {
+        const char* what;
+        void (*show)(GameObject& go, const std::shared_ptr<Texture2D>& tex);
+        glm::vec2 size;
+    } cases[] = {
+        {"sprite over the whole texture",
+         [](GameObject& go, const std::shared_ptr<Texture2D>& tex) {
+             go.AddComponent<Image>().sprite = Sprite::Create(tex);
+             go.GetComponent<Image>()->SetNativeSize();
+         },
+         {64, 32}},
+        {"sprite cut from the texture",
+         [](GameObject& go, const std::shared_ptr<Texture2D>& tex) {
+             go.AddComponent<Image>().sprite = Sprite::Create(tex, Rect(8, 4, 20, 10));
+             go.GetComponent<Image>()->SetNativeSize();
+         },
+         {20, 10}},
+        {"image without a sprite keeps its size",
+         [](GameObject& go, const std::shared_ptr<Texture2D>&) { go.AddComponent<Image>().SetNativeSize(); },
+         {0, 0}},
+        {"raw image shows half of the texture",
+         [](GameObject& go, const std::shared_ptr<Texture2D>& tex) {
+             auto& raw = go.AddComponent<RawImage>();
+             raw.texture = tex;
+             raw.uvRect = Rect(0.f, 0.f, 0.5f, 1.f);
+             raw.SetNativeSize();
+         },
+         {32, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        Canvas& canvas = MakeCanvas("Canvas");
+        auto& go = MakeElement("picture", canvas.transform(), {0, 0}, {0, 0});
+        auto& rect = *go.GetComponent<RectTransform>();
+        rect.Stretch();
+        const bool changes = c.size != glm::vec2(0.f);
+        c.show(go, texture);
+        if (!changes) {
+            EXPECT_EQ(rect.anchorMax, glm::vec2(1.f)) << "left stretched";
+            continue;
+        }
+        EXPECT_EQ(rect.anchorMax, rect.anchorMin);
+        EXPECT_EQ(rect.sizeDelta, c.size);
+        EXPECT_EQ(rect.rect().size(), c.size);
+    }
+}
+
 }  // namespace
