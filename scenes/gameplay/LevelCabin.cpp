@@ -130,7 +130,7 @@ void BuildGalley(Transform* c) {
 // A seated figure: legs forward (towards -Z), torso and head on the seat.
 engine::Animator& SeatedPassenger(Transform* parent, int index, glm::vec3 seat, glm::vec4 shirt,
                                   glm::vec4 skin) {
-    auto& root = GameObject::Create("seatedPassenger" + std::to_string(index), parent);
+    auto& root = GameObject::Create("animatorsNPCs" + std::to_string(index), parent);
     root.transform().localPosition = seat;
     Transform* r = &root.transform();
     geo::Capsule("torso", r, {0.f, 0.42f, 0.08f}, 0.19f, 0.75f, Visual(shirt));

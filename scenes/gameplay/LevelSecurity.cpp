@@ -34,7 +34,7 @@ constexpr glm::vec4 kTable{0.55f, 0.57f, 0.6f, 1.f};
 
 // One belonging on the inspection table, shown only during the inspection.
 struct Item {
-    const char* name;
+    const char* name;  // what it is, for the reader; the object is named after its field
     glm::vec3 size;
     glm::vec4 color;
 };
@@ -94,7 +94,7 @@ game::SecurityNPC& QueuedPassenger(Transform* parent, int index, const Passenger
         const Item& item = data.items[i];
         // In front of the passenger, on the inspection table once it stands at the spot.
         auto& go =
-            Box(name + "Belonging" + std::to_string(i) + item.name, &root.transform(),
+            Box("belongings" + std::to_string(i), &root.transform(),
                 {i == 0 ? -0.35f : 0.35f, 0.9f + item.size.y * 0.5f, -1.3f}, item.size, {item.color, false});
         go.AddComponent<engine::Outline>().SetEnabled(false);
         npc.belongings.emplace_back(&go);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/PlayerControl.h"
@@ -18,6 +19,7 @@
 #include "game/missions/GameplayManager.h"
 #include "game/missions/SecurityMissionManager.h"
 #include "game/missions/SecurityNPC.h"
+#include "game/missions/SecurityScanner.h"
 #include "scenes/gameplay/AirlinerLevel.h"
 #include "scenes/gameplay/Player.h"
 #include "support/GameFixture.h"
@@ -86,6 +88,55 @@ TEST_F(AirlinerLevelTest, AFreshGameStartsAtTheSecurityCheckWithTheStairs) {
                 0.5f);
     EXPECT_EQ(Find("objectiveBarText0").GetComponent<engine::Text>()->text, "Pick up the security scanner");
     EXPECT_FALSE(Active("scannerButton"));
+}
+
+TEST_F(AirlinerLevelTest, ObjectsHeldByTheMissionsFieldsAreNamedAfterThem) {
+    Load();
+    auto& gm = *game::GameplayManager::instance;
+    auto& security = *game::SecurityMissionManager::instance;
+    auto nameOf = [](auto& ref) -> std::string {
+        if (!ref) return "(none)";
+        if constexpr (std::is_same_v<std::decay_t<decltype(*ref)>, GameObject>)
+            return ref->name;
+        else
+            return ref->gameObject().name;
+    };
+    struct Case {
+        std::string name, expected;
+    };
+    std::vector<Case> cases = {
+        {nameOf(gm.mainDoor), "mainDoor"},
+        {gm.plainStairs->name, "plainStairs"},
+        {gm.immersiveAds->name, "immersiveAds"},
+        {gm.msgBarUi->name, "msgBarUi"},
+        {nameOf(gm.msgBarText), "msgBarText"},
+        {gm.levelCompleteUi->name, "levelCompleteUi"},
+        {gm.levelFailedUi->name, "levelFailedUi"},
+        {gm.objectiveBarUi->name, "objectiveBarUi"},
+        {nameOf(security.securityScanner), "securityScanner"},
+        {nameOf(security.scannerButton), "scannerButton"},
+        {nameOf(security.acceptedButton), "acceptedButton"},
+        {nameOf(security.rejectedButton), "rejectedButton"},
+        {security.securityUI->name, "securityUI"},
+        {nameOf(security.productImage1), "productImage1"},
+        {nameOf(security.npcTargetPoint), "npcTargetPoint"},
+        {nameOf(security.acceptedPoint), "acceptedPoint"},
+        {nameOf(security.rejectedPoint), "rejectedPoint"},
+    };
+    auto indexed = [&](const std::string& field, const auto& items) {
+        for (size_t i = 0; i < items.size(); ++i)
+            cases.push_back({nameOf(items[i]), field + std::to_string(i)});
+    };
+    indexed("missionObjects", gm.missionObjects);
+    indexed("compartmentDoors", gm.compartmentDoors);
+    indexed("animatorsNPCs", gm.animatorsNPCs);
+    indexed("objectiveBarText", gm.objectiveBarText);
+    indexed("npcs", security.npcs);
+    for (auto& npc : security.npcs) indexed("belongings", npc->belongings);
+    for (size_t i = 0; i < gm.objectiveBarTickUi.size(); ++i)
+        cases.push_back({gm.objectiveBarTickUi[i]->name, "objectiveBarTickUi" + std::to_string(i)});
+    for (const auto& c : cases) EXPECT_EQ(c.name, c.expected);
+    EXPECT_GE(gm.animatorsNPCs.size(), 1u);
 }
 
 TEST_F(AirlinerLevelTest, TheWholeSecurityCheckAndBoardingPlayThrough) {
