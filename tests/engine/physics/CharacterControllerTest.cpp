@@ -109,12 +109,31 @@ TEST_F(WalkerTest, DisabledControllerDoesNotMoveAndCanBeTeleported) {
 }
 
 TEST_F(WalkerTest, IgnoredCollidersAndCarriedThingsDoNotBlock) {
-    Physics::IgnoreCollision(*cc, *wall->GetComponent<BoxCollider>());
-    GameObject& carried = Box("carried", {0, 1, -0.6f}, glm::vec3(0.5f), &walker->transform());
-    Body(carried, true);
-    for (int i = 0; i < 100; ++i) cc->Move({0, -0.01f, -0.1f});
-    EXPECT_NEAR(Pos().z, -10.f, 1e-3f);
-    EXPECT_NEAR(carried.transform().position().z, -10.6f, 1e-3f);
+    const struct {
+        const char* what;
+        void (*ignore)(CharacterController& cc, GameObject& wall);
+    } cases[] = {
+        {"pair ignored", [](CharacterController& cc,
+                            GameObject& w) { Physics::IgnoreCollision(cc, *w.GetComponent<BoxCollider>()); }},
+        {"layers ignored",
+         [](CharacterController& cc, GameObject& w) {
+             w.layer = LayerMask::NameToLayer("Water");
+             cc.gameObject().layer = LayerMask::NameToLayer("Player");
+             Physics::IgnoreLayerCollision(w.layer, cc.gameObject().layer);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        Build();
+        c.ignore(*cc, *wall);
+        GameObject& carried = Box("carried", {0, 1, -0.6f}, glm::vec3(0.5f), &walker->transform());
+        Body(carried, true);
+        for (int i = 0; i < 100; ++i) cc->Move({0, -0.01f, -0.1f});
+        EXPECT_NEAR(Pos().z, -10.f, 1e-3f);
+        EXPECT_NEAR(Pos().y, 0.02f, 1e-3f) << "still on the floor";
+        EXPECT_NEAR(carried.transform().position().z, -10.6f, 1e-3f);
+    }
 }
 
 TEST_F(WalkerTest, ReportsItsVelocity) {
