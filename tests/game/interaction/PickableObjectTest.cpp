@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/interaction/PickableObject.h"
+#include "game/interaction/PlayRestriction.h"
 #include "game/missions/GameplayManager.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
@@ -142,6 +143,35 @@ TEST_F(PickableObjectTest, CompleteMissionDropSeatsTheBagAndTellsTheGameplayMana
     EXPECT_FALSE(Outlined(compartment));
     EXPECT_EQ(gm.droppedObjectsCount, 1);
     EXPECT_TRUE(Registered(other));
+}
+
+// A shelf that lets picked things through: on first contact a box on the
+// "Pickable" or "Items" layer stops colliding with it and falls on through;
+// anything else rests on it.
+TEST_F(PickableObjectTest, PlayRestrictionLetsPickableLayersFallThrough) {
+    auto& shelf = GameObject::Create("Shelf");
+    shelf.transform().localPosition = {10.f, 1.f, 10.f};
+    shelf.AddComponent<engine::BoxCollider>().size = {2.f, 0.1f, 2.f};
+    shelf.AddComponent<game::PlayRestriction>();
+    auto* shelfCollider = shelf.GetComponent<engine::BoxCollider>();
+    for (const char* layer : {"Pickable", "Items", "Default"}) {
+        SCOPED_TRACE(layer);
+        auto& box = GameObject::Create("Box");
+        box.layer = engine::LayerMask::NameToLayer(layer);
+        box.transform().localPosition = {10.f, 1.5f, 10.f};
+        auto& boxCollider = box.AddComponent<engine::BoxCollider>();
+        boxCollider.size = glm::vec3(0.3f);
+        box.AddComponent<engine::Rigidbody>();
+        RunFor(1.5f);
+        const bool passes = std::string(layer) != "Default";
+        EXPECT_EQ(engine::Physics::GetIgnoreCollision(boxCollider, *shelfCollider), passes);
+        if (passes)
+            EXPECT_LT(box.transform().position().y, 0.5f);
+        else
+            EXPECT_NEAR(box.transform().position().y, 1.2f, 0.05f);
+        engine::Destroy(box);
+        Frames(1);
+    }
 }
 
 }  // namespace
