@@ -89,7 +89,8 @@ public:
     void FillObjectiveTexts(int entryIndex);
     void ShowTick(int index, bool shown = true);
     void HideAllTicks();
-    // Doors open, not closable, not closed, no outline; counters and flags cleared.
+    // Every door not closable, not closed, no outline (their rotations are left
+    // alone); counters and flags cleared.
     void ResetCompartments();
 
 private:
