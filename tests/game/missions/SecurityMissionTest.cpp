@@ -2,6 +2,8 @@
 // inspection and the clear / reject decisions, completion.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Outline.h"
@@ -184,6 +186,12 @@ TEST_F(SecurityTest, DecisionsAreRightWhenTheyMatchThePassengersItems) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "permitted " << c.permitted << " accept " << c.accept);
         Load({c.permitted, true});
+        // Only the congratulation sound exists: a wrong decision plays nothing.
+        auto& source = manager->gameObject().AddComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        manager->audioSource = &source;
+        manager->congratsSound = engine::AudioClip::Create("congrats", 8000, std::vector<float>(8000, 0.f));
+        manager->wrongSound = nullptr;
         scanner->ScannerPickedUp();
         Inspect();
         EXPECT_TRUE(securityUI->activeSelf());
@@ -197,6 +205,8 @@ TEST_F(SecurityTest, DecisionsAreRightWhenTheyMatchThePassengersItems) {
 
         (c.accept ? acceptBtn : rejectBtn)->Click();
         EXPECT_EQ(msgText->text, c.message);
+        const bool right = c.accept == c.permitted;
+        EXPECT_EQ(source.voiceCount(), right ? 1 : 0) << "the sound follows the decision's rightness";
         EXPECT_TRUE(manager->decisionMade == false) << "the next passenger is already up";
         EXPECT_EQ(manager->currentNPCIndex, 1);
         EXPECT_FALSE(securityUI->activeSelf());
