@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/render/WaypointMarker.h"
 #include "game/ads/AdController.h"
 #include "game/ads/MG_AdController.h"
@@ -10,6 +12,8 @@
 #include "game/interaction/PlayerHandController.h"
 #include "game/missions/GameplayManager.h"
 #include "game/services/ZuAnalysisManager.h"
+#include "game/state/AudioManager.h"
+#include "game/state/MG_GameHandler.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
 namespace {
@@ -282,6 +286,39 @@ TEST_F(PickDropTest, PickedLayerThatDoesNotExistIsReportedAndLeavesLayers) {
     EXPECT_TRUE(logs.Has(engine::LogLevel::Warning, "Layer 'Luggage Rack' does not exist."));
     EXPECT_EQ(prop.gameObject().layer, engine::LayerMask::NameToLayer("Pickable"));
     EXPECT_TRUE(controller->isHolding);
+}
+
+// Pick and drop each play their own effect through the shell: with only that
+// effect's clip loaded, exactly one sound starts.
+TEST_F(PickDropTest, PickAndDropPlayTheirShellEffects) {
+    auto& audioGo = GameObject::Create("AudioManager");
+    audioGo.SetActive(false);
+    auto& sfx = GameObject::Create("sfx", &audioGo.transform()).AddComponent<engine::AudioSource>();
+    sfx.playOnAwake = false;
+    auto& audio = audioGo.AddComponent<game::AudioManager>();
+    audio.sfxSource = &sfx;
+    audioGo.SetActive(true);
+    GameObject::Create("MG_GameHandler").AddComponent<game::MG_GameHandler>();
+    auto& prop = MakeProp("Crate", 2.f);
+    Frames(1);
+
+    struct Case {
+        const char* name;
+        int effect;
+        void (game::PickDropController::*press)();
+    };
+    for (const Case& c : {Case{"pick", 6, &game::PickDropController::OnPickButtonPressed},
+                          Case{"drop", 7, &game::PickDropController::Drop}}) {
+        SCOPED_TRACE(c.name);
+        audio.soundEffectClips.assign(8, nullptr);
+        audio.soundEffectClips[size_t(c.effect)] = engine::SoundBank::Get("click");
+        sfx.Stop();
+        Frames(1);
+        ASSERT_EQ(sfx.voiceCount(), 0);
+        (controller->*c.press)();
+        EXPECT_EQ(sfx.voiceCount(), 1);
+    }
+    EXPECT_FALSE(prop.isPicked);
 }
 
 // ---------------------------------------------------------------- drop, throw
