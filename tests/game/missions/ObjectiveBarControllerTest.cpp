@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -108,10 +110,17 @@ TEST_F(ObjectiveBarTest, CompletionFollowsTickDelaySlideOutAndEntryTimings) {
 
 TEST_F(ObjectiveBarTest, CompletionsWhileAnimatingAreDroppedNotQueued) {
     Build(3);
+    auto& source = bar->gameObject().AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    bar->audioSource = &source;
+    // Long enough to still play when the dropped calls come.
+    bar->objectiveCompleteSound = engine::AudioClip::Create("done", 8000, std::vector<float>(8 * 8000, 0.f));
     bar->CompleteCurrentObjective();
+    EXPECT_EQ(source.voiceCount(), 1) << "the sound comes with the tick";
     RunFor(0.5f);
     bar->CompleteCurrentObjective();  // dropped
     bar->CompleteObjective(0);        // dropped too
+    EXPECT_EQ(source.voiceCount(), 1) << "a dropped completion plays no sound";
     RunFor(2.f);
     EXPECT_EQ(bar->GetCurrentObjective(), 1);
     EXPECT_TRUE(entries[1]->activeSelf());
