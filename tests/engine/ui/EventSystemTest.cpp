@@ -223,4 +223,50 @@ TEST_F(EventSystemTest, WorldSpaceCanvasIsHitThroughTheMainCameraBehindScreenCan
     EXPECT_EQ(Names(EventSystem::Raycast(At({0, 0}), true)), (std::vector<std::string>{"Sign"}));
 }
 
+TEST_F(EventSystemTest, ButtonLooksFollowHoverPressAndDisabling) {
+    const ColorBlock look;
+    const glm::vec4 white(1.f);
+    const struct {
+        const char* what;
+        void (*set)(Button& b);
+        bool pointerOver, held;
+        glm::vec4 tint;
+    } cases[] = {
+        {"idle", [](Button&) {}, false, false, look.normalColor},
+        {"mouse over", [](Button&) {}, true, false, look.highlightedColor},
+        {"held down", [](Button&) {}, true, true, look.pressedColor},
+        // Pressing selects the button, so it keeps that look once the pointer leaves.
+        {"held, then dragged off", [](Button&) {}, false, true, look.selectedColor},
+        {"not interactable", [](Button& b) { b.interactable = false; }, true, true, look.disabledColor},
+        {"group not interactable",
+         [](Button& b) {
+             b.transform().parent()->gameObject().AddComponent<CanvasGroup>().interactable = false;
+         },
+         false, false, look.disabledColor},
+        {"no transition",
+         [](Button& b) {
+             b.transition = SelectionTransition::None;
+             b.interactable = false;
+         },
+         false, false, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        Input::ResetAll();
+        Canvas& canvas = MakeCanvas("Canvas");
+        MakeEventSystem();
+        Button& button = MakeButton("B", canvas.transform(), {0, 0}, {200, 200}, nullptr);
+        c.set(button);
+        Input::InjectMousePosition(At({0, 0}));
+        if (c.held) Input::InjectMouseButton(MouseButton::Left, true);
+        local.Step(1.f / 60.f);
+        Input::InjectMousePosition(c.pointerOver ? At({10, 0}) : At({600, 0}));
+        local.RunFor(0.6f);
+        const glm::vec4 tint = button.GetComponent<Image>()->transitionTint;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(tint[i], c.tint[i], 0.01f) << "channel " << i;
+    }
+    Input::ResetAll();
+}
+
 }  // namespace
