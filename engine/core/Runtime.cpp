@@ -288,6 +288,9 @@ void Runtime::RunPendingStarts() {
     for (auto& r : list) {
         Behaviour* b = r.get();
         if (!b || b->started_ || !b->live_) continue;
+        // An object already marked for destruction (a duplicate that removed
+        // itself in Awake, say) never begins.
+        if (b->isPendingDestroy() || b->gameObject().isPendingDestroy()) continue;
         b->started_ = true;
         b->Start();
     }

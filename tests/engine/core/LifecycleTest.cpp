@@ -158,6 +158,16 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameThenRefsReadAbsent) {
     EXPECT_EQ(GameObject::Find("c"), nullptr);
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    auto& go = GameObject::Create("go");
+    auto& r = Make(go, "r");
+    r.recordFrames = true;
+    Destroy(go);
+    journal.Take();
+    rt.Step(0.02f);
+    EXPECT_EQ(journal.Take(), (Lines{"r:OnDisable", "r:OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, RefStaysAbsentWhenTheSlotIsReused) {
     Ref<GameObject> old(GameObject::Create("old"));
     Destroy(old.get());
