@@ -155,6 +155,7 @@ void FirstPersonController::Update() {
         pitch_ = std::clamp(pitch_ + d.y, -maxPitch, maxPitch);
     }
     ApplyLook();
+    UpdateActions();
     if (!cc || !cc->isActiveAndEnabled()) {
         jumpButton = false;
         return;
@@ -205,6 +206,20 @@ void FirstPersonController::Update() {
     }
     if (headBob) headBob->Advance(steps, walking, dt);
     UpdateCamera();
+}
+
+void FirstPersonController::UpdateActions() {
+    // The mouse shoots only while the game holds the pointer; otherwise a
+    // click belongs to the interface and to world taps.
+    const bool shoot = shootButton ||
+                       (Input::pointerCaptured() && Input::GetMouseButtonDown(MouseButton::Left)) ||
+                       Input::GetGamepadButtonDown(GamepadButton::RightShoulder);
+    const bool reload = reloadButton || Input::GetKeyDown(KeyCode::R) ||
+                        Input::GetGamepadButtonDown(GamepadButton::LeftShoulder);
+    shootButton = false;
+    reloadButton = false;
+    if (shoot) onShoot.Invoke();
+    if (reload) onReload.Invoke();
 }
 
 }  // namespace engine

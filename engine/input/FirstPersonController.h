@@ -7,6 +7,10 @@
 // arrows, mouse look, Space jumps, Shift runs, Ctrl crouches; a controller's
 // sticks move and look, South jumps, East crouches, the left stick runs.
 // onFootstep is raised once per stride while it walks on the ground.
+// Shot and reload are plain requests for whatever weapon the player carries:
+// onShoot / onReload are raised once per press (shootButton / reloadButton,
+// the left mouse button while the pointer is held, R, or the controller's
+// right / left shoulder), also while airborne or without a body.
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -45,12 +49,17 @@ public:
     bool jumpButton = false;
     bool runButton = false;
     bool crouchButton = false;
+    // Each asks for one shot / one reload and is cleared when read.
+    bool shootButton = false;
+    bool reloadButton = false;
     bool movementEnabled = true;
     bool lookEnabled = true;
 
     Event<> onFootstep;
     Event<> onJump;
     Event<> onLand;
+    Event<> onShoot;
+    Event<> onReload;
 
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
@@ -75,6 +84,7 @@ private:
     void ApplyLook();
     void UpdateCrouch(bool wantCrouch, float dt);
     void UpdateCamera();
+    void UpdateActions();
 
     float yaw_ = 0.f, pitch_ = 0.f;
     float vertical_ = 0.f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/FirstPersonController.h"
@@ -234,6 +236,55 @@ TEST_F(PlayerTest, TouchesOnTheInterfaceAreLeftAlone) {
     EXPECT_FALSE(fpc->joystick->touching());
     EXPECT_NEAR(Pos().z, 0.f, 1e-4f);
     Input::SetPointerOverUiQuery(nullptr);
+}
+
+TEST_F(PlayerTest, ShotAndReloadComeOncePerPress) {
+    const struct {
+        const char* what;
+        std::function<void(FirstPersonController&, bool down)> press;  // down=false lets go
+        int shots, reloads;
+    } cases[] = {
+        {"shot button", [](FirstPersonController& f, bool down) { f.shootButton = f.shootButton || down; }, 1,
+         0},
+        {"reload button",
+         [](FirstPersonController& f, bool down) { f.reloadButton = f.reloadButton || down; }, 0, 1},
+        {"mouse while the pointer is held",
+         [](FirstPersonController&, bool down) {
+             Input::SetPointerCaptured(true);
+             Input::InjectMouseButton(MouseButton::Left, down);
+         },
+         1, 0},
+        {"mouse over a free pointer is a click, not a shot",
+         [](FirstPersonController&, bool down) { Input::InjectMouseButton(MouseButton::Left, down); }, 0, 0},
+        {"R key", [](FirstPersonController&, bool down) { Input::InjectKey(KeyCode::R, down); }, 0, 1},
+        {"controller shoulders",
+         [](FirstPersonController&, bool down) {
+             Input::InjectGamepad(true);
+             Input::InjectGamepadButton(GamepadButton::RightShoulder, down);
+             Input::InjectGamepadButton(GamepadButton::LeftShoulder, down);
+         },
+         1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int shots = 0, reloads = 0;
+        auto shot = fpc->onShoot.AddListener([&] { ++shots; });
+        auto reload = fpc->onReload.AddListener([&] { ++reloads; });
+        fpc->jumpButton = true;  // in the air as well
+        rt.Step(1.f / 60.f);
+        c.press(*fpc, true);
+        rt.RunFrames(10);  // held: still one
+        c.press(*fpc, false);
+        rt.RunFrames(2);
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(reloads, c.reloads);
+        EXPECT_FALSE(fpc->shootButton);
+        EXPECT_FALSE(fpc->reloadButton);
+        shot.Disconnect();
+        reload.Disconnect();
+        Input::ResetAll();
+        rt.RunFor(1.f);  // land
+    }
 }
 
 TEST_F(PlayerTest, GamepadSticksMoveAndLook) {
