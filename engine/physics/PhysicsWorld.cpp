@@ -1118,26 +1118,8 @@ glm::vec3 ClampRayEnd(const glm::vec3& from, const glm::vec3& to) {
 
 }  // namespace
 
-bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& toIn, const QueryFilter& f,
-                              QueryHit& out) {
-    const glm::vec3 to = ClampRayEnd(from, toIn);
-    if (from == to) return false;
-    SyncForQuery();
-    RayCollector cb;
-    cb.world = this;
-    cb.filter = f;
-    cb.from = from;
-    cb.to = to;
-    world_->rayTest(ToBt(from), ToBt(to), cb);
-    if (cb.hits.empty()) return false;
-    out = cb.hits.front();
-    // Fractions are of the clamped ray; callers want them of theirs.
-    out.fraction = glm::length(out.point - from) / std::max(glm::length(toIn - from), 1e-20f);
-    return true;
-}
-
-std::vector<QueryHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec3& toIn,
-                                           const QueryFilter& f) {
+std::vector<QueryHit> PhysicsWorld::CastRay(const glm::vec3& from, const glm::vec3& toIn, const QueryFilter& f,
+                                            bool all) {
     const glm::vec3 to = ClampRayEnd(from, toIn);
     if (from == to) return {};
     SyncForQuery();
@@ -1146,14 +1128,29 @@ std::vector<QueryHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec
     cb.filter = f;
     cb.from = from;
     cb.to = to;
-    cb.all = true;
+    cb.all = all;
     world_->rayTest(ToBt(from), ToBt(to), cb);
+    // Fractions are of the clamped ray; callers want them of theirs.
     const float full = std::max(glm::length(toIn - from), 1e-20f);
     for (QueryHit& h : cb.hits) h.fraction = glm::length(h.point - from) / full;
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const QueryHit& a, const QueryHit& b) {
+    return std::move(cb.hits);
+}
+
+bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& toIn, const QueryFilter& f,
+                              QueryHit& out) {
+    std::vector<QueryHit> hits = CastRay(from, toIn, f, /*all=*/false);
+    if (hits.empty()) return false;
+    out = hits.front();
+    return true;
+}
+
+std::vector<QueryHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec3& toIn,
+                                           const QueryFilter& f) {
+    std::vector<QueryHit> hits = CastRay(from, toIn, f, /*all=*/true);
+    std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.slot->id < b.slot->id;
     });
-    return cb.hits;
+    return hits;
 }
 
 bool PhysicsWorld::SphereSweep(const glm::vec3& from, const glm::vec3& toIn, float radius,

@@ -136,6 +136,8 @@ public:
     // ---- queries ----
     bool RayClosest(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f, QueryHit& out);
     std::vector<QueryHit> RayAll(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f);
+    // One ray test: the nearest hit (all=false) or every hit, unsorted.
+    std::vector<QueryHit> CastRay(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f, bool all);
     bool SphereSweep(const glm::vec3& from, const glm::vec3& to, float radius, const QueryFilter& f,
                      QueryHit& out);
     std::vector<ColliderSlot*> Overlap(btConvexShape& shape, const glm::vec3& pos, const QueryFilter& f,
