@@ -305,17 +305,20 @@ TEST_F(PickDropTest, PickAndDropPlayTheirShellEffects) {
     struct Case {
         const char* name;
         int effect;
-        void (game::PickDropController::*press)();
+        bool pick;  // else drop
     };
-    for (const Case& c : {Case{"pick", 6, &game::PickDropController::OnPickButtonPressed},
-                          Case{"drop", 7, &game::PickDropController::Drop}}) {
+    const Case cases[] = {{"pick", 6, true}, {"drop", 7, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         audio.soundEffectClips.assign(8, nullptr);
         audio.soundEffectClips[size_t(c.effect)] = engine::SoundBank::Get("click");
         sfx.Stop();
         Frames(1);
         ASSERT_EQ(sfx.voiceCount(), 0);
-        (controller->*c.press)();
+        if (c.pick)
+            controller->OnPickButtonPressed();
+        else
+            controller->Drop();
         EXPECT_EQ(sfx.voiceCount(), 1);
     }
     EXPECT_FALSE(prop.isPicked);
