@@ -37,9 +37,10 @@ TEST_F(GameSceneWalkTest, GotoPlacesTheBodyAndWallsStopAWalk) {
         ASSERT_NE(marker, nullptr);
         ASSERT_TRUE(PlayerControl::PlayerGoto(marker->transform().position()));
         rt.RunFrames(10);
-        EXPECT_LT(glm::distance(glm::vec2(Body().position().x, Body().position().z),
-                                glm::vec2(marker->transform().position().x, marker->transform().position().z)),
-                  0.3f);
+        EXPECT_LT(
+            glm::distance(glm::vec2(Body().position().x, Body().position().z),
+                          glm::vec2(marker->transform().position().x, marker->transform().position().z)),
+            0.3f);
 
         // Face each way in turn; whatever stands within reach must hold the body back.
         for (float yaw : {0.f, 90.f, 180.f, 270.f}) {
@@ -53,7 +54,8 @@ TEST_F(GameSceneWalkTest, GotoPlacesTheBodyAndWallsStopAWalk) {
             PlayerControl::ScriptedMove(1.f, 0.f, 4.f);  // far more than the gap at walking pace
             rt.RunFor(4.2f);
             const float travelled = glm::dot(Body().position() - start, dir);
-            EXPECT_LT(travelled, wall.distance) << "yaw " << yaw << " walked through " << wall.collider->name();
+            EXPECT_LT(travelled, wall.distance)
+                << "yaw " << yaw << " walked through " << wall.collider->name();
             ASSERT_TRUE(PlayerControl::PlayerGoto(start));
             rt.RunFrames(5);
         }
