@@ -112,6 +112,10 @@ void BuildGameShell(engine::Scene& scene) {
     auto& toolPanel = Panel(root, "toolPanel", {1.f, 0.6f}, {-230, 0}, {300, 420}, palette::kPanelLight);
     Label(toolPanel.transform(), "toolPanelTitle", "TOOLS", 40, {0.5f, 1.f}, {0, -50}, {280, 70},
           TextAnchor::MiddleCenter, palette::kText, true);
+    auto& resetMoney = MakeButton(toolPanel.transform(), "resetMoneyButton", "RESET $", {0.5f, 0.62f}, {0, 0},
+                                  {240, 90}, palette::kButton, 34);
+    auto& newDay = MakeButton(toolPanel.transform(), "newDayButton", "END DAY", {0.5f, 0.32f}, {0, 0}, {240, 90},
+                              palette::kButtonRed, 34);
 
     // The handler and the manager; the manager first, so its start-up hide
     // does not click before the handler is there.
@@ -161,6 +165,12 @@ void BuildGameShell(engine::Scene& scene) {
     });
     cont.onClick.AddListener([uiRef] {
         if (uiRef) uiRef->ClearPrefsAndReloadScene();
+    });
+    resetMoney.onClick.AddListener([handlerRef] {
+        if (handlerRef) handlerRef->ResetMoney();
+    });
+    newDay.onClick.AddListener([uiRef] {
+        if (uiRef) uiRef->GameOverCall();
     });
     letsGo.onClick.AddListener([uiRef] {
         if (uiRef) uiRef->HideAllPanels();
