@@ -109,7 +109,7 @@ void BuildGameShell(engine::Scene& scene) {
 
     // Panels 4 and 5: the tool host bar and the tool panel it toggles.
     auto& toolHost = Element(root, "toolHost", {1.f, 1.f}, {-230, -150}, {10, 10});
-    auto& toolPanel = Panel(root, "toolPanel", {1.f, 0.6f}, {-230, 0}, {300, 420}, palette::kPanelLight);
+    auto& toolPanel = Panel(root, "toolPanel", {1.f, 0.4f}, {-230, 0}, {300, 420}, {0.16f, 0.24f, 0.4f, 1.f});
     Label(toolPanel.transform(), "toolPanelTitle", "TOOLS", 40, {0.5f, 1.f}, {0, -50}, {280, 70},
           TextAnchor::MiddleCenter, palette::kText, true);
     auto& resetMoney = MakeButton(toolPanel.transform(), "resetMoneyButton", "RESET $", {0.5f, 0.62f}, {0, 0},
