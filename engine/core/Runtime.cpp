@@ -350,8 +350,13 @@ void Runtime::RunFrames(int frames, float dt) {
 
 void Runtime::RunFor(float seconds, float dt) {
     const double end = clock.time + seconds - 1e-6;
-    int guard = 0;
-    while (clock.time < end && !quitRequested_ && guard++ < 10'000'000) Step(dt);
+    while (clock.time < end && !quitRequested_) {
+        if (clock.timeScale <= 0.f) {
+            Log::Warning("RunFor: game time is frozen (time scale 0); use RunFrames");
+            return;
+        }
+        Step(dt);
+    }
 }
 
 // ---------------------------------------------------------------- routines
