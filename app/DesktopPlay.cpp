@@ -20,13 +20,13 @@ void DesktopPlay::AttachTo(engine::Scene&) {
 void DesktopPlay::Start() {
     if (engine::Prefs::GetInt(kHintsShownKey, 0) == 1) return;
     auto& canvas = scenes::ui::MakeCanvas("DesktopHintsCanvas", 50);
-    auto& box = scenes::ui::Panel(canvas.transform(), "desktopHints", {0.5f, 0.f}, {0, 170}, {1500, 90});
+    auto& box = scenes::ui::Panel(canvas.transform(), "desktopHints", {0.5f, 0.f}, {0, 170}, {1700, 90});
     box.raycastTarget = false;
     scenes::ui::Label(
         box.transform(), "desktopHintsText",
         "Click to look around  ·  WASD move  ·  Shift run  ·  Space jump  ·  E pick / close  ·  "
-        "Q drop  ·  Esc pause",
-        32, {0.5f, 0.5f}, {0, 0}, {1460, 80});
+        "Q drop  ·  Tab free the mouse  ·  Esc pause",
+        30, {0.5f, 0.5f}, {0, 0}, {1660, 80});
     hints_ = &canvas.gameObject();
     hintTime_ = kHintSeconds;
     engine::Prefs::SetInt(kHintsShownKey, 1);
@@ -44,6 +44,11 @@ void DesktopPlay::Update() {
         // The window already gave the mouse back; pause unless a panel is up.
         Input::SetPointerCaptured(false);
         if (ui && !panelOpen) ui->ButtonClick(0);
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::Tab)) {
+        // Frees (or takes back) the mouse to click on-screen buttons without pausing.
+        Input::SetPointerCaptured(!Input::pointerCaptured());
         return;
     }
     if (panelOpen) {
