@@ -17,7 +17,9 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-void GameObject::SetActive(bool active) { Runtime::Current().SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    Runtime::Current().SetActive(*this, active);
+}
 
 void GameObject::SetLayerRecursively(int newLayer) {
     layer = newLayer;
@@ -51,9 +53,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (nameOrPath.find('/') != std::string_view::npos) {
         std::string_view path = nameOrPath;
         if (path.front() == '/') path.remove_prefix(1);
-        const size_t slash = path.find('/');
-        const std::string_view rootName = path.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+        const auto [rootName, rest] = SplitPathHead(path);
         for (GameObject* root : AllRootObjects()) {
             if (root->name != rootName || !root->activeSelf()) continue;
             if (rest.empty()) return root;
@@ -93,6 +93,8 @@ void Destroy(GameObject* object, float delay) {
 void Destroy(Component* component, float delay) {
     if (component) Runtime::Current().MarkDestroy(*component, delay);
 }
-void DontDestroyOnLoad(GameObject& object) { Runtime::Current().MakePersistent(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    Runtime::Current().MakePersistent(object);
+}
 
 }  // namespace engine

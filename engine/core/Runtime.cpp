@@ -32,8 +32,12 @@ Runtime::~Runtime() {
     gCurrent = previous_;
 }
 
-Runtime& Runtime::Current() { return *gCurrent; }
-bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+Runtime& Runtime::Current() {
+    return *gCurrent;
+}
+bool Runtime::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 std::vector<GameObject*> AllRootObjects() {
     Runtime& rt = Runtime::Current();
@@ -384,8 +388,7 @@ void SuspendOn(Routine::Handle h, WaitKind kind, double amount, std::function<bo
 RoutineHandle Runtime::StartRoutine(Behaviour& owner, Routine r) {
     if (!r.valid()) return {};
     if (!owner.gameObject().activeInHierarchy() || owner.destroyed_) {
-        Log::Warning("Coroutine couldn't be started because the game object '{}' is inactive!",
-                     owner.name());
+        Log::Warning("Coroutine couldn't be started because the game object '{}' is inactive!", owner.name());
         return {};
     }
     auto e = std::make_unique<detail::RoutineEntry>();
@@ -493,11 +496,20 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
             ready = e->wait == WaitKind::EndOfFrame;
         } else {
             switch (e->wait) {
-                case WaitKind::GameTime: ready = later && clock.time + 1e-7 >= e->wakeAt; break;
-                case WaitKind::RealTime: ready = later && clock.unscaledTime + 1e-7 >= e->wakeAt; break;
-                case WaitKind::NextFrame: ready = later; break;
-                case WaitKind::Until: ready = later && e->predicate && e->predicate(); break;
-                default: break;
+                case WaitKind::GameTime:
+                    ready = later && clock.time + 1e-7 >= e->wakeAt;
+                    break;
+                case WaitKind::RealTime:
+                    ready = later && clock.unscaledTime + 1e-7 >= e->wakeAt;
+                    break;
+                case WaitKind::NextFrame:
+                    ready = later;
+                    break;
+                case WaitKind::Until:
+                    ready = later && e->predicate && e->predicate();
+                    break;
+                default:
+                    break;
             }
         }
         if (ready) Resume(*e);
@@ -509,7 +521,8 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
 
 void Runtime::ScheduleInvoke(Behaviour& owner, const std::string& name, float delay, float rate,
                              std::function<void()> fn) {
-    invokes_.push_back({Ref<Behaviour>(&owner), name, clock.time + std::max(0.f, delay), rate, std::move(fn)});
+    invokes_.push_back(
+        {Ref<Behaviour>(&owner), name, clock.time + std::max(0.f, delay), rate, std::move(fn)});
 }
 
 void Runtime::CancelInvoke(const Behaviour& owner, const std::string* name) {
@@ -547,9 +560,10 @@ void Runtime::RunInvokes() {
 
 void Runtime::RequestLoad(int buildIndex, std::shared_ptr<AsyncLoad> async) {
     if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
-        Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list "
-                   "(count {}).",
-                   buildIndex, buildList_.size());
+        Log::Error(
+            "Scene with build index {} couldn't be loaded because it is not in the build list "
+            "(count {}).",
+            buildIndex, buildList_.size());
         return;
     }
     if (async) async->progress = 0.9f;
@@ -583,9 +597,9 @@ void Runtime::LoadSceneNow(const std::string& name, const std::function<void(Sce
     gCurrent = this;
     ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloading(*active_); });
     UnloadScene(*active_);
-    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
-                                   [](const PendingDestroy& d) { return !d.target; }),
-                    destroys_.end());
+    destroys_.erase(
+        std::remove_if(destroys_.begin(), destroys_.end(), [](const PendingDestroy& d) { return !d.target; }),
+        destroys_.end());
     active_ = std::make_unique<Scene>(name, buildIndex);
     building_ = true;
     if (build) build(*active_);
@@ -603,9 +617,7 @@ GameObject* Runtime::FindByPath(std::string_view path) const {
     auto roots = AllRootObjects();
     if (path.starts_with("**/")) {
         path.remove_prefix(3);
-        const size_t slash = path.find('/');
-        const std::string_view first = path.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+        const auto [first, rest] = SplitPathHead(path);
         std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
         while (!stack.empty()) {
             GameObject* g = stack.back();
@@ -620,9 +632,7 @@ GameObject* Runtime::FindByPath(std::string_view path) const {
         return nullptr;
     }
     if (path.starts_with('/')) path.remove_prefix(1);
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+    const auto [first, rest] = SplitPathHead(path);
     for (GameObject* r : roots) {
         if (r->name != first) continue;
         if (rest.empty()) return r;

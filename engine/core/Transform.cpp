@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -158,12 +157,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
+PathHead SplitPathHead(std::string_view path) {
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return {path, {}};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;
     while (!path.empty() && t) {
-        const size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const auto [part, rest] = SplitPathHead(path);
+        path = rest;
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (auto* c : t->children_)
@@ -177,8 +181,9 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (parent_) return int(std::find(parent_->children_.begin(), parent_->children_.end(), this) -
-                            parent_->children_.begin());
+    if (parent_)
+        return int(std::find(parent_->children_.begin(), parent_->children_.end(), this) -
+                   parent_->children_.begin());
     const auto& roots = gameObject().scene_->roots_;
     return int(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
 }
@@ -195,7 +200,9 @@ void Transform::SetSiblingIndex(int index) {
         move(gameObject().scene_->roots_, &gameObject());
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachChildren() {
     auto copy = children_;

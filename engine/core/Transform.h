@@ -3,17 +3,23 @@
 // and the ordered list of its children. World values are derived on request.
 // Y is up, forward is local -Z, Euler angles are degrees applied yaw (Y),
 // then pitch (X), then roll (Z).
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
 glm::quat QuatFromEuler(const glm::vec3& degrees);
+
+// Splits "a/b/c" into "a" and "b/c" (the rest is empty without a slash).
+struct PathHead {
+    std::string_view head;
+    std::string_view rest;
+};
+PathHead SplitPathHead(std::string_view path);
 glm::vec3 EulerFromQuat(const glm::quat& q);  // each angle in [0, 360)
 
 class Transform : public Component {
@@ -46,9 +52,7 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-    glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
-        return glm::inverse(rotation()) * d;
-    }
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
     void Translate(const glm::vec3& delta, bool worldSpace = false);
     void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
