@@ -64,22 +64,18 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         if (t->text != a[1]) return fmt::format("expected \"{}\", got \"{}\"", a[1], t->text);
         return {};
     });
-    runner.Register("player-goto", [&runner](const Args& a) -> std::string {
-        if (a.size() != 1) return "usage: player-goto PATH";
-        engine::GameObject* go = runner.FindObject(a[0]);
-        if (!go) return fmt::format("no object at '{}'", a[0]);
-        if (!engine::PlayerControl::PlayerGoto(go->transform().position()))
-            return "there is no player in this scene";
-        return {};
-    });
-    runner.Register("player-look", [&runner](const Args& a) -> std::string {
-        if (a.size() != 1) return "usage: player-look PATH";
-        engine::GameObject* go = runner.FindObject(a[0]);
-        if (!go) return fmt::format("no object at '{}'", a[0]);
-        if (!engine::PlayerControl::PlayerLook(go->transform().position()))
-            return "there is no player in this scene";
-        return {};
-    });
+    // player-goto and player-look: aim a player hook at an object's position.
+    auto atObject = [&runner](const char* usage, bool (*hook)(const glm::vec3&)) {
+        return [&runner, usage, hook](const Args& a) -> std::string {
+            if (a.size() != 1) return fmt::format("usage: {}", usage);
+            engine::GameObject* go = runner.FindObject(a[0]);
+            if (!go) return fmt::format("no object at '{}'", a[0]);
+            if (!hook(go->transform().position())) return "there is no player in this scene";
+            return {};
+        };
+    };
+    runner.Register("player-goto", atObject("player-goto PATH", &engine::PlayerControl::PlayerGoto));
+    runner.Register("player-look", atObject("player-look PATH", &engine::PlayerControl::PlayerLook));
     runner.Register("move", [&runner](const Args& a) -> std::string {
         float forward = 0, right = 0, seconds = 0;
         if (a.size() != 3 || !ParseScenarioFloat(a[0], forward) || !ParseScenarioFloat(a[1], right) ||
