@@ -16,14 +16,18 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Only the game itself: a first `make run` should not wait for the tests and benchmarks.
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target skymonkey
 	./$(BUILD)/skymonkey $(ARGS)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-bench: build
-	./$(BUILD)/bench/skymonkey_bench
+# Results go to build/bench.json; a short table of the headline figures follows the runs.
+bench: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target skymonkey_bench
+	./$(BUILD)/bench/skymonkey_bench --benchmark_out=build/bench.json --benchmark_out_format=json $(BENCH_ARGS)
 
 clean:
 	rm -rf build

@@ -1,7 +1,10 @@
 // Physics costs on a cabin-sized scene: 500 box colliders on a grid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -85,5 +88,50 @@ void BM_FixedStep50Bodies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FixedStep50Bodies)->Unit(benchmark::kMicrosecond);
+
+// A pile of N loose boxes on a floor, kept awake. The figure is the step's
+// cost per awake body, which should stay flat as the pile grows.
+void BM_PileFrame(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Runtime rt;
+    GameObject& floor = GameObject::Create("floor");
+    floor.transform().localPosition = {0, -0.5f, 0};
+    floor.AddComponent<BoxCollider>().size = {200, 1, 200};
+    // Four layers on a square footprint that grows with the count, so every
+    // box has about as many neighbours whatever N is.
+    const int side = std::max(1, int(std::ceil(std::sqrt(n / 4.0))));
+    Lcg rng;
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < n; ++i) {
+        GameObject& go = GameObject::Create("box" + std::to_string(i));
+        const int layer = i / (side * side), cell = i % (side * side);
+        go.transform().localPosition = {0.55f * float(cell % side) + 0.05f * rng.Next(), 0.25f + 0.45f * float(layer),
+                                        0.55f * float(cell / side) + 0.05f * rng.Next()};
+        go.AddComponent<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+        boxes.push_back(&go.AddComponent<Rigidbody>());
+    }
+    PhysicsSystem& physics = PhysicsSystem::Ensure();
+    for (int i = 0; i < 25; ++i) physics.FixedStep(0.02f);
+    int step = 0;
+    int64_t awake = 0;
+    for (auto _ : state) {
+        if (step++ % 25 == 0) {
+            state.PauseTiming();
+            for (Rigidbody* b : boxes) b->SetVelocity({rng.Next() - 0.5f, 1.5f * rng.Next(), rng.Next() - 0.5f});
+            state.ResumeTiming();
+        }
+        physics.FixedStep(0.02f);
+        state.PauseTiming();
+        for (Rigidbody* b : boxes) awake += b->IsSleeping() ? 0 : 1;
+        state.ResumeTiming();
+    }
+    const double perStep = double(awake) / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["awake"] = perStep;
+    // Seconds per step / awake bodies, shown in microseconds.
+    state.counters["us/awake body"] =
+        benchmark::Counter(double(state.iterations()) * std::max(perStep, 1.0) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PileFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,10 @@
 // preparation and hit testing on their own (headless).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -103,6 +106,51 @@ void BM_RenderFixtureFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderFixtureFrame)->Unit(benchmark::kMillisecond);
+
+double MedianFrameMs(Runtime& rt, int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rt.Step(1.f / 60);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The fixture's frame against the floor of the same path (a camera clearing
+// to a colour, the off-screen target blitted and swapped), measured in the
+// same run so the machine's speed cancels out.
+void BM_RenderFrameVsBare(benchmark::State& state) {
+    Runtime rt;
+    DisplayOptions o;
+    o.offscreen = true;
+    o.width = 1280;
+    o.height = 720;
+    o.vsync = false;
+    std::string error;
+    auto display = Display::Open(o, &error);
+    if (!display) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    auto& bare = GameObject::Create("Bare Camera");
+    bare.tag = "MainCamera";
+    bare.AddComponent<Camera>().clearWithSky = false;
+    rt.RunFrames(3);
+    double bareMs = 0, sceneMs = 0;
+    for (auto _ : state) {
+        bareMs = MedianFrameMs(rt, 60);
+        bare.SetActive(false);
+        BuildScene();
+        rt.RunFrames(3);
+        sceneMs = MedianFrameMs(rt, 60);
+    }
+    state.counters["bare ms"] = bareMs;
+    state.counters["frame ms"] = sceneMs;
+    state.counters["ratio"] = sceneMs / std::max(bareMs, 1e-6);
+}
+BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InterfacePrepareAndHitTest(benchmark::State& state) {
     Runtime rt;

@@ -1,9 +1,19 @@
-// Start-up, scene load and frame cost of the real scenes, headless.
+// Start-up, scene load, frame cost and heap allocations of the real scenes,
+// headless and offscreen.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench/AllocationCounter.h"
+#include "bench/ColdStart.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/PlayerControl.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Display.h"
 #include "scenes/BuildList.h"
 
 namespace {
@@ -19,14 +29,30 @@ struct HeadlessGame {
     engine::Runtime rt;
 };
 
-void BM_StartUpToSplash(benchmark::State& state) {
+std::unique_ptr<engine::Display> OpenOffscreen(benchmark::State& state) {
+    engine::DisplayOptions o;
+    o.offscreen = true;
+    o.vsync = false;
+    std::string error;
+    auto d = engine::Display::Open(o, &error);
+    if (!d) state.SkipWithError(("no display: " + error).c_str());
+    return d;
+}
+
+// Each iteration is a fresh process, so nothing synthesised or uploaded by
+// an earlier run is reused.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
     for (auto _ : state) {
-        HeadlessGame game;
-        game.rt.LoadSceneNow(0);
-        game.rt.Step(1.f / 60.f);
+        const double ms = bench::ColdStartInChild(offscreen);
+        if (ms < 0) {
+            state.SkipWithError("the start-up child failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
     }
 }
-BENCHMARK(BM_StartUpToSplash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGameScene(benchmark::State& state) {
     HeadlessGame game;
@@ -38,6 +64,20 @@ void BM_LoadGameScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
 
+// Load and first drawn frame, as the player waits for it.
+void BM_LoadGameSceneOffscreen(benchmark::State& state) {
+    HeadlessGame game;
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    game.rt.LoadSceneNow(0);
+    game.rt.Step(1.f / 60.f);
+    for (auto _ : state) {
+        game.rt.LoadSceneNow(2);
+        game.rt.Step(1.f / 60.f);
+    }
+}
+BENCHMARK(BM_LoadGameSceneOffscreen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_GameSceneFrame(benchmark::State& state) {
     HeadlessGame game;
     game.rt.LoadSceneNow(0);
@@ -47,4 +87,61 @@ void BM_GameSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 
+// Heap allocations in steady frames of "GameScene": 0 stands still, 1 walks
+// (after a warm-up, so first-time caches do not count). Any allocation is
+// reported with the call sites of the first few.
+void BM_GameSceneAllocations(benchmark::State& state) {
+    const bool walking = state.range(0) != 0;
+    constexpr int kFrames = 300;
+    HeadlessGame game;
+    game.rt.LoadSceneNow(0);
+    game.rt.LoadSceneNow(2);
+    if (walking && !engine::PlayerControl::ScriptedMove(1.f, 0.25f, 60.f)) {
+        state.SkipWithError("no player in GameScene");
+        return;
+    }
+    game.rt.RunFrames(120);
+    bench::AllocationReport report;
+    for (auto _ : state) {
+        bench::BeginCountingAllocations();
+        for (int i = 0; i < kFrames; ++i) game.rt.Step(1.f / 60.f);
+        report = bench::EndCountingAllocations();
+    }
+    state.counters["allocs/frame"] = double(report.count) / kFrames;
+    state.counters["bytes/frame"] = double(report.bytes) / kFrames;
+    if (report.count)
+        std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames; first sites:\n%s",
+                     walking ? "walking" : "idle", report.count, kFrames, report.sites.c_str());
+}
+BENCHMARK(BM_GameSceneAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+namespace bench {
+
+double ColdStartMs(bool offscreen) {
+    const auto t0 = std::chrono::steady_clock::now();
+    HeadlessGame game;
+    std::unique_ptr<engine::Display> display;
+    if (offscreen) {
+        engine::DisplayOptions o;
+        o.offscreen = true;
+        o.vsync = false;
+        display = engine::Display::Open(o);
+        if (!display) return -1;
+    }
+    game.rt.LoadSceneNow(0);
+    game.rt.Step(1.f / 60.f);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double ColdStartInChild(bool offscreen) {
+    const std::string cmd = std::string("/proc/self/exe --cold-start=") + (offscreen ? "offscreen" : "headless");
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    double ms = -1;
+    if (std::fscanf(p, "%lf", &ms) != 1) ms = -1;
+    return pclose(p) == 0 ? ms : -1;
+}
+
+}  // namespace bench

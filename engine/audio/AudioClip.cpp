@@ -131,7 +131,44 @@ std::shared_ptr<AudioClip> Decode(std::string name, std::span<const uint8_t> b, 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+    : name_(std::move(name)), sampleRate_(sampleRate), sampleCount_(samples.size()), samples_(std::move(samples)) {}
+
+AudioClip::~AudioClip() {
+    // A worker still making samples finishes first: it writes into this clip.
+    if (worker_.valid()) worker_.wait();
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int sampleRate, size_t sampleCount,
+                                                     std::function<std::vector<float>()> make) {
+    auto clip = Create(std::move(name), sampleRate, {});
+    if (!clip) return clip;
+    clip->sampleCount_ = sampleCount;
+    clip->make_ = std::move(make);
+    clip->ready_.store(false, std::memory_order_release);
+    return clip;
+}
+
+void AudioClip::Make() const {
+    std::lock_guard lock(makeMutex_);
+    if (ready()) return;
+    std::vector<float> s = make_ ? make_() : std::vector<float>{};
+    s.resize(sampleCount_, 0.f);
+    samples_ = std::move(s);
+    make_ = nullptr;
+    ready_.store(true, std::memory_order_release);
+}
+
+void AudioClip::Prepare() const {
+    if (ready()) return;
+    std::lock_guard lock(makeMutex_);
+    if (ready() || worker_.valid()) return;
+    worker_ = std::async(std::launch::async, [this] { Make(); });
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (!ready()) Make();  // waits for a worker that got there first
+    return samples_;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, std::vector<float> samples) {
     if (sampleRate <= 0) {
@@ -142,6 +179,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, s
 }
 
 float AudioClip::SampleAt(double seconds) const {
+    if (!ready()) Make();
     if (samples_.empty() || seconds < 0) return 0.f;
     const double x = seconds * sampleRate_;
     const size_t i = size_t(x);
@@ -174,7 +212,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::filesystem::path& path)
 
 std::vector<uint8_t> AudioClip::EncodeWav() const {
     std::vector<uint8_t> out;
-    const uint32_t dataBytes = uint32_t(samples_.size() * 2);
+    const std::vector<float>& data = samples();
+    const uint32_t dataBytes = uint32_t(data.size() * 2);
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
     PutU32(out, 36 + dataBytes);
@@ -189,7 +228,7 @@ std::vector<uint8_t> AudioClip::EncodeWav() const {
     PutU16(out, 16);
     PutTag(out, "data");
     PutU32(out, dataBytes);
-    for (float s : samples_) {
+    for (float s : data) {
         // The same scale as decoding, so a round trip is off by at most half a step.
         const long v = std::clamp(std::lround(double(s) * 32768.0), -32768L, 32767L);
         PutU16(out, uint16_t(int16_t(v)));

@@ -3,9 +3,16 @@
 // -1..1 at its own sample rate. Shared by every source that plays it.
 // Clips come from code (Create, the SoundBank) or from WAV files; a file that
 // cannot be read is reported with Log::Error and yields no clip.
+// A deferred clip knows its length at once but makes its samples only when
+// they are needed: Prepare() starts that on a worker thread, and anything
+// that reads samples waits for (or does) the work itself.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +22,9 @@ namespace engine {
 class AudioClip {
 public:
     static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, std::vector<float> samples);
+    // `make` must return `sampleCount` samples (it is padded or cut to that).
+    static std::shared_ptr<AudioClip> CreateDeferred(std::string name, int sampleRate, size_t sampleCount,
+                                                     std::function<std::vector<float>()> make);
 
     // PCM (8, 16, 24, 32-bit integer) or 32-bit float WAV; several channels are mixed down.
     static std::shared_ptr<AudioClip> FromWav(const std::filesystem::path& path);
@@ -27,20 +37,33 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return 1; }
-    size_t sampleCount() const { return samples_.size(); }
-    const std::vector<float>& samples() const { return samples_; }
-    float length() const { return sampleRate_ > 0 ? float(double(samples_.size()) / sampleRate_) : 0.f; }
-    double lengthSeconds() const { return sampleRate_ > 0 ? double(samples_.size()) / sampleRate_ : 0.0; }
+    size_t sampleCount() const { return sampleCount_; }
+    const std::vector<float>& samples() const;
+    float length() const { return float(lengthSeconds()); }
+    double lengthSeconds() const { return sampleRate_ > 0 ? double(sampleCount_) / sampleRate_ : 0.0; }
+
+    // True when the samples can be read without waiting.
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    // Starts making a deferred clip's samples on a worker thread (once).
+    void Prepare() const;
 
     // Linearly interpolated sample at a time in seconds; 0 outside the clip.
     float SampleAt(double seconds) const;
 
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    ~AudioClip();
 
 private:
+    void Make() const;
+
     std::string name_;
     int sampleRate_ = 0;
-    std::vector<float> samples_;
+    size_t sampleCount_ = 0;
+    mutable std::vector<float> samples_;
+    mutable std::atomic<bool> ready_{true};
+    mutable std::mutex makeMutex_;
+    mutable std::function<std::vector<float>()> make_;
+    mutable std::future<void> worker_;
 };
 
 }  // namespace engine

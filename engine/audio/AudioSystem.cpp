@@ -103,7 +103,11 @@ void AudioSystem::Mix(float* out, int frames, double gameSeconds, double realSec
         const double dt = src.ignoreTimeScale ? realSeconds : gameSeconds;
         const double step = dt * std::clamp(double(src.pitch), 0.0, 3.0);
         const float gain = src.Gain(v);
-        if (gain > 0.f && frames > 0 && step > 0) {
+        // A deferred clip (the music) is made on a worker once a real device
+        // plays it, and is silent until then; a silent device never makes it.
+        const bool audible = v.clip->ready();
+        if (!audible && device_) v.clip->Prepare();
+        if (audible && gain > 0.f && frames > 0 && step > 0) {
             for (int i = 0; i < frames; ++i) {
                 double t = v.position + step * double(i) / frames;
                 if (t >= length) {
@@ -122,8 +126,8 @@ void AudioSystem::Mix(float* out, int frames, double gameSeconds, double realSec
         return true;
     };
 
-    auto sources = sources_;
-    for (AudioSource* s : sources) {
+    mixing_.assign(sources_.begin(), sources_.end());
+    for (AudioSource* s : mixing_) {
         if (s->paused_ || (listenerPaused && !s->ignoreListenerPause)) continue;
         if (s->main_ && !advance(*s, *s->main_, s->loop)) s->main_.reset();
         std::erase_if(s->oneShots_, [&](AudioSource::Voice& v) { return !advance(*s, v, false); });

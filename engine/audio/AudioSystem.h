@@ -52,6 +52,7 @@ private:
 
     std::vector<AudioSource*> sources_;
     std::vector<float> lastMix_;
+    std::vector<AudioSource*> mixing_;  // reused each mix
     double frameRemainder_ = 0;
     uint32_t device_ = 0;
     bool sdlAudioInit_ = false;

@@ -273,12 +273,19 @@ struct Chord {
     std::vector<int> tones;
 };
 
+// The loops' lengths are known before they are made, so a clip can be handed
+// out at once and synthesised later.
+constexpr double kMenuBeat = 0.5, kMenuBar = 4 * kMenuBeat;
+constexpr double kMenuSeconds = kMenuBar * 4;  // four chords
+constexpr double kGameBeat = 0.4, kGameBar = 4 * kGameBeat;
+constexpr double kGameSeconds = kGameBar * 2 * 4;  // four chords, two bars each
+
 // Calm and slow: maj7 colours over a I-vi-IV-V turn, soft pad, gentle arpeggio.
 std::vector<float> MusicMenu() {
-    const double beat = 0.5, bar = 4 * beat;
+    const double beat = kMenuBeat, bar = kMenuBar;
     const std::vector<Chord> chords = {
         {48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {53, 57, 60, 64}}, {43, {55, 59, 62, 65}}};
-    Buffer b(bar * chords.size(), true);
+    Buffer b(kMenuSeconds, true);
     const int arp[] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (size_t c = 0; c < chords.size(); ++c) {
         const double t0 = bar * c;
@@ -295,10 +302,10 @@ std::vector<float> MusicMenu() {
 // Brighter and busier: a minor-key i-VI-III-VII ride with a pulsing bass,
 // light drums and a plucked arpeggio.
 std::vector<float> MusicGame() {
-    const double beat = 0.4, bar = 4 * beat;
+    const double beat = kGameBeat, bar = kGameBar;
     const std::vector<Chord> chords = {
         {38, {62, 65, 69}}, {34, {58, 62, 65}}, {41, {60, 65, 69}}, {36, {60, 64, 67}}};
-    Buffer b(bar * 2 * chords.size(), true);
+    Buffer b(kGameSeconds, true);
     const int arp[] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (size_t c = 0; c < chords.size(); ++c) {
         const Chord& ch = chords[c];
@@ -359,7 +366,15 @@ std::shared_ptr<AudioClip> SoundBank::Get(std::string_view name) {
         Log::Warning("SoundBank: no sound named '{}'", name);
         return nullptr;
     }
-    auto clip = AudioClip::Create(std::string(name), kRate, m->second());
+    // The music loops take most of the start-up to make: they are made on a
+    // worker when first played on a device (never on a silent one).
+    std::shared_ptr<AudioClip> clip;
+    if (name == "music_menu" || name == "music_game")
+        clip = AudioClip::CreateDeferred(std::string(name), kRate,
+                                         size_t((name == "music_menu" ? kMenuSeconds : kGameSeconds) * kRate),
+                                         m->second);
+    else
+        clip = AudioClip::Create(std::string(name), kRate, m->second());
     cache.emplace(std::string(name), clip);
     return clip;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -258,3 +259,37 @@ TEST(AudioDevice, OpensOrFallsBackToSilenceWithTheSameTiming) {
 }
 
 }  // namespace
+
+// Deferred clips (the music) keep time like any clip, but a silent device
+// never pays for making their samples; reading them makes them once, with
+// the same result whether on a worker or in place.
+TEST_F(AudioTest, DeferredClipKeepsTimeWithoutBeingMadeOnASilentDevice) {
+    std::atomic<int> made{0};
+    auto make = [&made] {
+        ++made;
+        std::vector<float> s(11025);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(0.1f * float(i));
+        return s;
+    };
+    auto clip = AudioClip::CreateDeferred("later", 22050, 11025, make);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_FALSE(clip->ready());
+    AudioSource& s = MakeSource();
+    s.clip = clip;
+    s.Play();
+    const double took = PlayedFor(s);
+    EXPECT_GE(took, 0.5 - 1e-6);
+    EXPECT_LT(took, 0.5 + 1.0 / 60.0 + 1e-6);
+    EXPECT_EQ(made.load(), 0);
+
+    EXPECT_FLOAT_EQ(clip->samples()[100], 0.5f * std::sin(10.f));
+    EXPECT_TRUE(clip->ready());
+    auto onWorker = AudioClip::CreateDeferred("worker", 22050, 11025, make);
+    onWorker->Prepare();
+    EXPECT_EQ(onWorker->samples(), clip->samples());
+    EXPECT_EQ(made.load(), 2);
+    // A maker that returns the wrong amount still gives the promised length.
+    auto shortOne = AudioClip::CreateDeferred("short", 22050, 100, [] { return std::vector<float>(7, 1.f); });
+    EXPECT_EQ(shortOne->samples().size(), 100u);
+    EXPECT_EQ(shortOne->samples()[50], 0.f);
+}

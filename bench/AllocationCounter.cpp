@@ -1,0 +1,132 @@
+#include "bench/AllocationCounter.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+
+constexpr int kSites = 8;
+constexpr int kDepth = 24;
+
+std::atomic<bool> gCounting{false};
+std::atomic<size_t> gCount{0}, gBytes{0};
+std::thread::id gThread;  // only the thread that runs the frame is counted
+thread_local bool tInHook = false;
+void* gStacks[kSites][kDepth];
+int gDepths[kSites];
+
+void Note(size_t n) {
+    if (!gCounting.load(std::memory_order_relaxed) || tInHook || std::this_thread::get_id() != gThread) return;
+    const size_t i = gCount.fetch_add(1, std::memory_order_relaxed);
+    gBytes.fetch_add(n, std::memory_order_relaxed);
+    if (i < size_t(kSites)) {
+        tInHook = true;
+        gDepths[i] = backtrace(gStacks[i], kDepth);
+        tInHook = false;
+    }
+}
+
+std::string Demangle(const char* sym) {
+    // "path(mangled+0x12) [0x...]"
+    std::string s(sym);
+    const auto open = s.find('('), plus = s.find('+', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
+    const std::string mangled = s.substr(open + 1, plus - open - 1);
+    int status = 0;
+    char* d = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : mangled;
+    std::free(d);
+    return out;
+}
+
+// The first frame that is ours (engine, game, scenes) rather than the
+// allocator, the standard library or the hook.
+std::string SiteOf(void* const* stack, int depth) {
+    char** syms = backtrace_symbols(stack, depth);
+    if (!syms) return "?";
+    std::string chain;
+    int shown = 0;
+    for (int i = 2; i < depth && shown < 4; ++i) {
+        const std::string f = Demangle(syms[i]);
+        const bool ours = f.find("engine::") != std::string::npos || f.find("game::") != std::string::npos ||
+                          f.find("scenes::") != std::string::npos;
+        if (!ours && shown == 0) continue;
+        if (!chain.empty()) chain += " <- ";
+        chain += f.substr(0, f.find('('));
+        ++shown;
+    }
+    std::free(syms);
+    return chain.empty() ? "(outside the engine)" : chain;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(size_t n) {
+    Note(n);
+    return __libc_malloc(n);
+}
+void* calloc(size_t a, size_t b) {
+    Note(a * b);
+    return __libc_calloc(a, b);
+}
+void* realloc(void* p, size_t n) {
+    Note(n);
+    return __libc_realloc(p, n);
+}
+void free(void* p) {
+    __libc_free(p);
+}
+void* memalign(size_t al, size_t n) {
+    Note(n);
+    return __libc_memalign(al, n);
+}
+void* aligned_alloc(size_t al, size_t n) {
+    Note(n);
+    return __libc_memalign(al, n);
+}
+int posix_memalign(void** out, size_t al, size_t n) {
+    Note(n);
+    *out = __libc_memalign(al, n);
+    return *out ? 0 : 12;  // ENOMEM
+}
+}
+
+namespace bench {
+
+void BeginCountingAllocations() {
+    // backtrace() loads libgcc on first use; do it before counting starts.
+    void* warm[2];
+    backtrace(warm, 2);
+    gThread = std::this_thread::get_id();
+    gCount = 0;
+    gBytes = 0;
+    gCounting = true;
+}
+
+AllocationReport EndCountingAllocations() {
+    gCounting = false;
+    AllocationReport r;
+    r.count = gCount;
+    r.bytes = gBytes;
+    const int recorded = int(std::min<size_t>(r.count, kSites));
+    for (int i = 0; i < recorded; ++i) r.sites += SiteOf(gStacks[i], gDepths[i]) + "\n";
+    return r;
+}
+
+}  // namespace bench

@@ -1,0 +1,20 @@
+#pragma once
+// Counts heap allocations made by this program between Begin() and End(),
+// through replaced malloc/calloc/realloc/aligned allocations (operator new
+// ends up in malloc too). Records where the first few came from so a report
+// can name the site instead of just a number.
+#include <cstddef>
+#include <string>
+
+namespace bench {
+
+struct AllocationReport {
+    size_t count = 0;
+    size_t bytes = 0;
+    std::string sites;  // one line per recorded site, innermost engine frame first
+};
+
+void BeginCountingAllocations();
+AllocationReport EndCountingAllocations();
+
+}  // namespace bench

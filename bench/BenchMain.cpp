@@ -1,0 +1,129 @@
+// Runs the benchmarks, then prints a short table of the figures that matter
+// (allocations per frame, per-body cost growth, the render ratio, start-up
+// and load times) and adds them to the JSON file under "summary".
+#include <benchmark/benchmark.h>
+
+#include "bench/ColdStart.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps every run's time (ms) and counters by benchmark name while the
+// console reporter prints as usual.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        double ms = 0;
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Result> results;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            Result& out = results[r.benchmark_name()];
+            out.ms = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                     benchmark::GetTimeUnitMultiplier(r.time_unit);
+            for (const auto& [k, c] : r.counters) out.counters[k] = c.value;
+        }
+    }
+};
+
+struct Row {
+    std::string what, value, target;
+};
+
+std::string Fmt(const char* f, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]).rfind("--cold-start=", 0) == 0) {
+        const double ms = bench::ColdStartMs(std::string(argv[1]) == "--cold-start=offscreen");
+        std::printf("%.3f\n", ms);
+        return ms < 0 ? 1 : 0;
+    }
+    std::string out;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_out=", 0) == 0) out = argv[i] + 16;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collector display;
+    benchmark::RunSpecifiedBenchmarks(&display);
+    benchmark::Shutdown();
+
+    const auto& r = display.results;
+    auto find = [&](const std::string& name) -> const Collector::Result* {
+        // Fixed iteration counts show up in the name ("/iterations:5").
+        for (const auto& [k, v] : r)
+            if (k == name || k.rfind(name + "/iterations:", 0) == 0) return &v;
+        return nullptr;
+    };
+    nlohmann::json summary;
+    std::vector<Row> rows;
+    for (const char* mode : {"idle", "walking"}) {
+        const std::string name = std::string("BM_GameSceneAllocations/") + (std::string(mode) == "idle" ? "0" : "1");
+        if (auto* a = find(name)) {
+            const double n = a->counters.count("allocs/frame") ? a->counters.at("allocs/frame") : -1;
+            summary[std::string("allocations_per_frame_") + mode] = n;
+            rows.push_back({std::string("heap allocations per GameScene frame, ") + mode, Fmt("%.2f", n), "0"});
+        }
+    }
+    const Collector::Result* p50 = find("BM_PileFrame/50");
+    const Collector::Result* p800 = find("BM_PileFrame/800");
+    if (p50 && p800 && p50->counters.count("us/awake body") && p800->counters.count("us/awake body")) {
+        const double a = p50->counters.at("us/awake body"), b = p800->counters.at("us/awake body");
+        summary["pile_us_per_body_50"] = a;
+        summary["pile_us_per_body_800"] = b;
+        summary["pile_per_body_ratio_800_to_50"] = b / a;
+        rows.push_back({"pile: cost per awake body 800 vs 50", Fmt("%.2fx", b / a), "<= 1.5x"});
+    }
+    if (auto* f = find("BM_RenderFrameVsBare"); f && f->counters.count("ratio")) {
+        summary["render_ratio_to_bare"] = f->counters.at("ratio");
+        rows.push_back({"offscreen frame / bare draw path", Fmt("%.2fx", f->counters.at("ratio")), "<= 3x"});
+    }
+    auto timeRow = [&](const char* bench, const char* key, const char* what, const char* target) {
+        if (auto* f = find(bench)) {
+            summary[key] = f->ms;
+            rows.push_back({what, Fmt("%.1f ms", f->ms), target});
+        }
+    };
+    timeRow("BM_StartUpToFirstFrame/offscreen:0", "start_headless_ms", "start to first frame, headless",
+            "<= 40 ms");
+    timeRow("BM_StartUpToFirstFrame/offscreen:1", "start_offscreen_ms", "start to first frame, offscreen",
+            "<= 150 ms");
+    timeRow("BM_LoadGameSceneOffscreen", "gamescene_load_offscreen_ms", "GameScene load, offscreen",
+            "<= 25 ms");
+    timeRow("BM_LoadGameScene", "gamescene_load_headless_ms", "GameScene load, headless", "");
+    if (auto* f = find("BM_GameSceneFrame")) {
+        summary["gamescene_frame_us"] = f->ms * 1000.0;
+        rows.push_back({"GameScene frame, headless", Fmt("%.1f us", f->ms * 1000.0), ""});
+    }
+
+    std::printf("\n%-44s %12s  %s\n", "figure", "value", "target");
+    for (const Row& row : rows) std::printf("%-44s %12s  %s\n", row.what.c_str(), row.value.c_str(), row.target.c_str());
+
+    if (!out.empty()) {
+        // The library has written the runs; add the summary next to them.
+        nlohmann::json doc;
+        {
+            std::ifstream in(out);
+            if (in) doc = nlohmann::json::parse(in, nullptr, false);
+        }
+        if (doc.is_discarded() || !doc.is_object()) doc = nlohmann::json::object();
+        doc["summary"] = summary;
+        std::ofstream(out) << doc.dump(2) << "\n";
+        std::printf("\nresults: %s\n", out.c_str());
+    }
+    return 0;
+}
