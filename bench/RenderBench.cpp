@@ -87,8 +87,8 @@ void BuildScene() {
     }
 }
 
-void BM_RenderFixtureFrame(benchmark::State& state) {
-    Runtime rt;
+// 1280x720 off-screen without vsync; null (and the benchmark skipped) without one.
+std::unique_ptr<Display> OpenDisplay(benchmark::State& state) {
     DisplayOptions o;
     o.offscreen = true;
     o.width = 1280;
@@ -96,10 +96,14 @@ void BM_RenderFixtureFrame(benchmark::State& state) {
     o.vsync = false;
     std::string error;
     auto display = Display::Open(o, &error);
-    if (!display) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
+    if (!display) state.SkipWithError(("no display: " + error).c_str());
+    return display;
+}
+
+void BM_RenderFixtureFrame(benchmark::State& state) {
+    Runtime rt;
+    auto display = OpenDisplay(state);
+    if (!display) return;
     BuildScene();
     rt.RunFrames(3);  // uploads and glyphs happen once
     for (auto _ : state) rt.Step(1.f / 60);
@@ -123,17 +127,8 @@ double MedianFrameMs(Runtime& rt, int frames) {
 // same run so the machine's speed cancels out.
 void BM_RenderFrameVsBare(benchmark::State& state) {
     Runtime rt;
-    DisplayOptions o;
-    o.offscreen = true;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    std::string error;
-    auto display = Display::Open(o, &error);
-    if (!display) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
+    auto display = OpenDisplay(state);
+    if (!display) return;
     auto& bare = GameObject::Create("Bare Camera");
     bare.tag = "MainCamera";
     bare.AddComponent<Camera>().clearWithSky = false;

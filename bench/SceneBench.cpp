@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -136,7 +137,11 @@ double ColdStartMs(bool offscreen) {
 }
 
 double ColdStartInChild(bool offscreen) {
-    const std::string cmd = std::string("/proc/self/exe --cold-start=") + (offscreen ? "offscreen" : "headless");
+    // Resolved here: inside popen's shell /proc/self/exe would be the shell.
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) return -1;
+    const std::string cmd = "'" + self + "' --cold-start=" + (offscreen ? "offscreen" : "headless");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     double ms = -1;
