@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -26,15 +27,66 @@ const std::string kNoState;
 }  // namespace
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
+    // Only a swap blends; the first controller starts in its entry pose.
+    const bool swap = controller_ != nullptr && current_ != nullptr;
     controller_ = std::move(controller);
     warnedNoController_ = false;
     ResetParameters(true);
     current_ = nullptr;
     stateTime_ = 0.f;
+    fadeDuration_ = 0.f;
     if (controller_) {
+        BindBones();
         const AnimatorState* entry = controller_->FindState(controller_->entryState());
         if (!entry && !controller_->states().empty()) entry = &controller_->states().front();
-        if (entry) Enter(entry, 0.f);
+        if (entry) Enter(entry, 0.f, swap ? controllerFade : 0.f);
+    }
+}
+
+void Animator::BindBones() {
+    for (auto& clip : controller_->animationClips()) {
+        for (auto& curve : clip->curves) {
+            if (std::any_of(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.path == curve.path; }))
+                continue;
+            Bone bone;
+            bone.path = curve.path;
+            if (Transform* t = transform().Find(curve.path)) {
+                bone.transform = Ref<Transform>(t);
+                bone.restPosition = bone.fromPosition = t->localPosition;
+                bone.restRotation = bone.fromRotation = t->localRotation;
+                bone.restScale = bone.fromScale = t->localScale;
+            } else {
+                Log::Warning("Animator on '{}': clip '{}' animates '{}', which is not a child", gameObject().name,
+                             clip->name, curve.path);
+            }
+            bones_.push_back(std::move(bone));
+        }
+    }
+}
+
+void Animator::ApplyPose() {
+    if (!current_ || bones_.empty()) return;
+    const AnimationClip* clip = current_->clip.get();
+    const float t = clip ? clipPhase() * clip->length() : 0.f;
+    const float w = transitionWeight();
+    for (auto& bone : bones_) {
+        if (!bone.transform) continue;
+        glm::vec3 pos = bone.restPosition, scale = bone.restScale;
+        glm::quat rot = bone.restRotation;
+        if (clip) {
+            if (auto* c = clip->FindCurve(bone.path, CurveProperty::Position)) pos += c->Evaluate(t);
+            if (auto* c = clip->FindCurve(bone.path, CurveProperty::Rotation)) rot = rot * QuatFromEuler(c->Evaluate(t));
+            if (auto* c = clip->FindCurve(bone.path, CurveProperty::Scale)) scale *= c->Evaluate(t);
+        }
+        if (w < 1.f) {
+            pos = glm::mix(bone.fromPosition, pos, w);
+            rot = glm::slerp(bone.fromRotation, rot, w);
+            scale = glm::mix(bone.fromScale, scale, w);
+        }
+        Transform& tr = *bone.transform;
+        tr.localPosition = pos;
+        tr.localRotation = rot;
+        tr.localScale = scale;
     }
 }
 
@@ -123,7 +175,28 @@ void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedT
     Enter(s, std::isfinite(normalizedTime) ? std::max(0.f, normalizedTime) : 0.f);
 }
 
-void Animator::Enter(const AnimatorState* state, float normalizedTime) {
+void Animator::CrossFade(std::string_view stateName, float seconds, float normalizedTime) {
+    const AnimatorState* s = controller_ ? controller_->FindState(stateName) : nullptr;
+    if (!s) {
+        Log::Warning("Animator on '{}': state '{}' could not be found", gameObject().name, stateName);
+        return;
+    }
+    Enter(s, std::isfinite(normalizedTime) ? std::max(0.f, normalizedTime) : 0.f,
+          std::isfinite(seconds) ? std::max(0.f, seconds) : 0.f);
+}
+
+void Animator::Enter(const AnimatorState* state, float normalizedTime, float fade) {
+    // The blend starts from wherever the bones are now, so a fade that
+    // interrupts another fade does not jump.
+    fadeElapsed_ = 0.f;
+    fadeDuration_ = fade;
+    if (fade > 0.f)
+        for (auto& bone : bones_) {
+            if (!bone.transform) continue;
+            bone.fromPosition = bone.transform->localPosition;
+            bone.fromRotation = bone.transform->localRotation;
+            bone.fromScale = bone.transform->localScale;
+        }
     current_ = state;
     stateTime_ = normalizedTime * state->length();
     // Copy: a listener may swap the controller and free the state.
@@ -174,14 +247,20 @@ void Animator::Update() {
 
 void Animator::Advance(float dt) {
     if (!controller_ || !current_) return;
+    if (fadeDuration_ > 0.f) fadeElapsed_ = std::min(fadeElapsed_ + dt * speed, fadeDuration_);
     const AnimatorState* state = current_;
     const float before = normalizedTime();
-    stateTime_ += dt * speed * state->speed;
+    float paced = 1.f;
+    if (!state->speedParameter.empty()) {
+        auto it = values_.find(state->speedParameter);
+        if (it != values_.end() && it->second.type == AnimatorParameterType::Float) paced = std::max(0.f, it->second.f);
+    }
+    stateTime_ += dt * speed * state->speed * paced;
     const float after = normalizedTime();
     RaiseClipEvents(before, after);
     // A clip event may have swapped the controller or played another state.
-    if (current_ != state || !controller_) return;
-    TryTransition();
+    if (current_ == state && controller_) TryTransition();
+    ApplyPose();
 }
 
 void Animator::RaiseClipEvents(float fromNorm, float toNorm) {
@@ -259,7 +338,7 @@ bool Animator::TryTransition() {
         auto it = values_.find(c.parameter);
         if (it != values_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
     }
-    Enter(controller_->FindState(fire->to), fire->offset);
+    Enter(controller_->FindState(fire->to), fire->offset, fire->duration);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Animator: runs an AnimatorController's state machine for one object. It
-// poses nothing itself: renderers and game code read the current state, its
-// clip and normalized time. Advances in Update by Time::deltaTime (or the
-// unscaled delta) times `speed` and the state's speed.
+// Animator: runs an AnimatorController's state machine for one object and
+// poses its bones: the transform curves of the current state's clip are
+// applied to the named child transforms after every advance (see
+// AnimationClip for how curve values sit on the rest pose). Advances in
+// Update by Time::deltaTime (or the unscaled delta) times `speed` and the
+// state's speed.
 //
 // Promises:
 // - Assigning a controller (also at run time) restarts at its entry state at
@@ -16,6 +18,11 @@
 //   Clip events are raised when the normalized time passes them, once per pass
 //   of a looping clip: `animationEvent` fires and every behaviour on the object
 //   that registered an operation of that name has it called.
+// - A cross-fade (a transition with a duration, CrossFade, or a controller
+//   swap with controllerFade) blends from the pose held when it began to the
+//   new state's pose; transitionWeight() runs 0..1 over it. A bone is bound
+//   (and its rest pose taken) the first time a clip of an assigned controller
+//   names it; a path that names no child logs one warning.
 // - Deactivating the object (or disabling the animator) and enabling it again
 //   restarts at the entry state with default parameters, unless
 //   keepStateOnDisable is set.
@@ -29,6 +36,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -39,6 +47,7 @@ public:
     float speed = 1.f;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     bool keepStateOnDisable = false;
+    float controllerFade = 0.25f;  // cross-fade when a controller replaces another, seconds
 
     Event<const std::string&> onStateEntered;  // the state's name
     Event<const std::string&> animationEvent;  // the clip event's name
@@ -59,6 +68,11 @@ public:
 
     // layer is accepted for familiarity; there is one layer.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0.f);
+    // Like Play, blending into the state over `seconds`.
+    void CrossFade(std::string_view stateName, float seconds, float normalizedTime = 0.f);
+    // Weight of the current state's pose: below 1 while a cross-fade runs.
+    float transitionWeight() const { return fadeDuration_ > 0.f ? fadeElapsed_ / fadeDuration_ : 1.f; }
+    bool isInTransition() const { return fadeDuration_ > 0.f && fadeElapsed_ < fadeDuration_; }
 
     const std::string& GetCurrentStateName() const;
     bool IsInState(std::string_view stateName) const { return current_ && current_->name == stateName; }
@@ -89,7 +103,9 @@ private:
     Value* FindValue(std::string_view name, AnimatorParameterType type, const char* op);
     const Value* FindValue(std::string_view name, AnimatorParameterType type, const char* op) const;
     void ResetParameters(bool keepExisting);
-    void Enter(const AnimatorState* state, float normalizedTime);
+    void Enter(const AnimatorState* state, float normalizedTime, float fade = 0.f);
+    void BindBones();
+    void ApplyPose();
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool TryTransition();
     void RaiseClipEvents(float fromNorm, float toNorm);
@@ -100,6 +116,16 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     bool wasDisabled_ = false;
     mutable bool warnedNoController_ = false;
+
+    struct Bone {
+        std::string path;
+        Ref<Transform> transform;
+        glm::vec3 restPosition{0.f}, restScale{1.f}, fromPosition{0.f}, fromScale{1.f};
+        glm::quat restRotation{1.f, 0.f, 0.f, 0.f}, fromRotation{1.f, 0.f, 0.f, 0.f};
+    };
+    std::vector<Bone> bones_;
+    float fadeDuration_ = 0.f;
+    float fadeElapsed_ = 0.f;
 };
 
 }  // namespace engine

@@ -37,6 +37,11 @@ AnimatorTransition& AnimatorTransition::ExitTime(float normalizedTime) {
     return *this;
 }
 
+AnimatorTransition& AnimatorTransition::Fade(float seconds) {
+    duration = std::max(seconds, 0.f);
+    return *this;
+}
+
 std::shared_ptr<AnimatorController> AnimatorController::Create(std::string name) {
     auto c = std::make_shared<AnimatorController>();
     c->name = std::move(name);
@@ -49,7 +54,7 @@ AnimatorState& AnimatorController::AddState(std::string stateName, std::shared_p
         Log::Warning("AnimatorController '{}': state '{}' added twice; the first one is used", name,
                      stateName);
     if (entry_.empty()) entry_ = stateName;
-    states_.push_back({std::move(stateName), std::move(clip), speed});
+    states_.push_back({std::move(stateName), std::move(clip), speed, {}});
     return states_.back();
 }
 

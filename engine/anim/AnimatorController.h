@@ -5,8 +5,9 @@
 // animators may share one controller; it holds no per-animator state.
 //
 // Transitions fire when all their conditions hold and, when they have an exit
-// time, once the source state's normalized time has reached it. Transitions
-// are instant (no blending). Any-state transitions are checked before the
+// time, once the source state's normalized time has reached it. A transition
+// with a duration cross-fades the pose into the new state over that many
+// seconds of animator time; without one it cuts. Any-state transitions are checked before the
 // current state's own, each list in the order added; at most one fires per
 // animator update.
 #include <deque>
@@ -53,6 +54,7 @@ struct AnimatorTransition {
     float exitTime = 1.f;              // normalized time of the source state
     float offset = 0.f;                // normalized time the destination starts at
     bool canTransitionToSelf = false;  // any-state transitions only
+    float duration = 0.f;              // cross-fade, seconds
 
     // Builders, so scenes can write AddTransition("Idle", "Walk").WhenBool("Walk", true).
     AnimatorTransition& WhenBool(std::string param, bool value);
@@ -62,12 +64,16 @@ struct AnimatorTransition {
     AnimatorTransition& WhenEquals(std::string param, int value);
     AnimatorTransition& WhenNotEqual(std::string param, int value);
     AnimatorTransition& ExitTime(float normalizedTime);
+    AnimatorTransition& Fade(float seconds);
 };
 
 struct AnimatorState {
     std::string name;
     std::shared_ptr<AnimationClip> clip;  // may be empty: the state then lasts 1 s per pass
     float speed = 1.f;
+    // A float parameter that multiplies speed (a walk cycle matched to the
+    // walker's pace); empty for none.
+    std::string speedParameter;
 
     float length() const { return clip ? clip->length() : 1.f; }
     bool loops() const { return clip && clip->loop; }
