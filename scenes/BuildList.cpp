@@ -1,5 +1,6 @@
 #include "scenes/BuildList.h"
 
+#include "game/state/SceneNames.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
@@ -8,9 +9,9 @@ namespace scenes {
 
 std::vector<engine::SceneDefinition> BuildList() {
     return {
-        {"Splash", BuildSplashScene},
-        {"MainMenu", BuildMainMenuScene},
-        {"GameScene", BuildGameScene},
+        {game::scene_names::kSplash, BuildSplashScene},
+        {game::scene_names::kMainMenu, BuildMainMenuScene},
+        {game::scene_names::kGameScene, BuildGameScene},
     };
 }
 

@@ -9,10 +9,10 @@
 namespace scenes {
 
 void BuildGameScene(engine::Scene& scene) {
-    // Order matters: later builders find what earlier ones made by name.
-    BuildGameShell(scene);
-    BuildPlayer(scene);
-    BuildAirlinerLevel(scene);
+    // Each builder is handed the parts the earlier ones built.
+    const ShellParts shell = BuildGameShell(scene);
+    const PlayerParts player = BuildPlayer(scene, shell);
+    BuildAirlinerLevel(scene, player, shell);
     BuildSandboxProps(scene);
 }
 

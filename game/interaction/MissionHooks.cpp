@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/WaypointMarker.h"
 #include "game/interaction/PickableObject.h"
 #include "game/missions/GameplayManager.h"
 
@@ -10,52 +9,33 @@ namespace game {
 
 namespace {
 
-// The boarding mission (saved stage 0) and the gameplay manager's doors. Its
-// rows that do not depend on the stage apply in every mission, so it is
-// always active and tests the stage itself where the table does.
-class BoardingMissionHooks final : public MissionHooks {
+// Row 2 of the targeting table: a closable door asks the gameplay manager.
+// The boarding doors count as doors even while they are not closable yet
+// (bags still out, bins still open): a door is never a pick target, so
+// until it may be closed the target is cleared and no button shows.
+class DoorHooks final : public MissionHooks {
 public:
     bool IsActive() const override { return true; }
 
     std::optional<bool> CloseTarget(PickableObject& t) override {
-        if (!t.isClosable) return std::nullopt;
-        // Without a gameplay manager no ordinary door can be closed.
         auto& gm = GameplayManager::instance;
+        if (!t.isClosable && !(gm && gm->IsBoardingDoor(t))) return std::nullopt;
+        // Without a gameplay manager no ordinary door can be closed.
         return gm && gm->CanCloseObject(&t) && !t.isClosed;
-    }
-
-    std::optional<bool> RestingOutline(PickableObject& t) override {
-        if (t.isMissionObject) return false;
-        return std::nullopt;
-    }
-
-    std::optional<bool> KeepCollidersWhenHeld(PickableObject& t) override {
-        if (PickableObject::IsBoardingMission() && t.isMissionObject) return true;
-        return std::nullopt;
-    }
-
-    PickOutcome OnPicked(PickableObject& t) override {
-        if (!PickableObject::IsBoardingMission() || !t.isMissionObject) return PickOutcome::Held;
-        // The bag is in hand: point the player at its compartment instead.
-        t.SetOutline(false);
-        if (auto& comp = t.respectiveCompartment) {
-            comp->SetOutline(true);
-            if (auto* marker = comp->gameObject().GetComponentInChildren<engine::WaypointMarker>(true))
-                marker->SetEnabled(true);
-        }
-        return PickOutcome::Held;
     }
 };
 
 struct Entry {
     int order;
-    std::unique_ptr<MissionHooks> hooks;
+    MissionHooks* hooks;
+    std::unique_ptr<MissionHooks> owned;  // none for rows of a mission manager
 };
 
 std::vector<Entry>& Entries() {
     static std::vector<Entry> entries = [] {
         std::vector<Entry> e;
-        e.push_back({int(MissionHookOrder::Boarding), std::make_unique<BoardingMissionHooks>()});
+        auto built = std::make_unique<DoorHooks>();
+        e.push_back({int(MissionHookOrder::Boarding), built.get(), std::move(built)});
         return e;
     }();
     return entries;
@@ -75,26 +55,36 @@ MissionHookRegistry::Registration& MissionHookRegistry::Registration::operator=(
 void MissionHookRegistry::Registration::Reset() {
     if (!hooks_) return;
     auto& entries = Entries();
-    std::erase_if(entries, [&](const Entry& e) { return e.hooks.get() == hooks_; });
+    std::erase_if(entries, [&](const Entry& e) { return e.hooks == hooks_; });
     hooks_ = nullptr;
 }
 
-MissionHookRegistry::Registration MissionHookRegistry::Add(MissionHookOrder order,
-                                                           std::unique_ptr<MissionHooks> hooks) {
-    if (!hooks) return Registration();
-    const MissionHooks* raw = hooks.get();
+namespace {
+MissionHooks* Insert(MissionHookOrder order, MissionHooks* hooks, std::unique_ptr<MissionHooks> owned) {
     auto& entries = Entries();
     // After every entry of the same order, so registration order breaks ties.
     auto at = std::upper_bound(entries.begin(), entries.end(), int(order),
                                [](int o, const Entry& e) { return o < e.order; });
-    entries.insert(at, Entry{int(order), std::move(hooks)});
-    return Registration(raw);
+    entries.insert(at, Entry{int(order), hooks, std::move(owned)});
+    return hooks;
+}
+}  // namespace
+
+MissionHookRegistry::Registration MissionHookRegistry::Add(MissionHookOrder order,
+                                                           std::unique_ptr<MissionHooks> hooks) {
+    if (!hooks) return Registration();
+    MissionHooks* raw = hooks.get();
+    return Registration(Insert(order, raw, std::move(hooks)));
+}
+
+MissionHookRegistry::Registration MissionHookRegistry::AddRows(MissionHookOrder order, MissionHooks& hooks) {
+    return Registration(Insert(order, &hooks, nullptr));
 }
 
 std::vector<MissionHooks*> MissionHookRegistry::Active() {
     std::vector<MissionHooks*> out;
     for (auto& e : Entries())
-        if (e.hooks->IsActive()) out.push_back(e.hooks.get());
+        if (e.hooks->IsActive()) out.push_back(e.hooks);
     return out;
 }
 

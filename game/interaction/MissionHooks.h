@@ -14,15 +14,12 @@
 // Only one mission stage is ever active, so notifications between missions
 // never race.
 //
-// A mission adds its rows by implementing MissionHooks and registering it,
-// usually when its manager is created:
-//
-//   class Mission5Hooks : public MissionHooks { ... };
-//   hooks_ = MissionHookRegistry::Add(MissionHookOrder::LostLuggage,
-//                                     std::make_unique<Mission5Hooks>());
-//
-// The returned registration removes the rows when it is destroyed (with the
-// manager). The boarding mission's rows are built in and always present.
+// A mission manager is a MissionUnit (game/missions/MissionUnit.h), which
+// is a MissionHooks: it overrides the rows it has, names its HookOrder, and
+// the mission flow adds its rows when the level builder registers it. The
+// registration removes the rows when the manager is destroyed. The rows of
+// the table that belong to no mission (an ordinary closable door asks the
+// gameplay manager) are built in and always present.
 //
 // Where the later missions' rows go (each answering only while active):
 //   cabin service:   AllowsTarget, RestingOutline (its objects on), OnPicked
@@ -117,6 +114,9 @@ public:
     };
 
     [[nodiscard]] static Registration Add(MissionHookOrder order, std::unique_ptr<MissionHooks> hooks);
+    // Rows of an object that lives elsewhere (a mission manager); it must
+    // keep the registration and drop it before it dies.
+    [[nodiscard]] static Registration AddRows(MissionHookOrder order, MissionHooks& hooks);
 
     // Active hooks in table order, the built-in boarding rows included.
     static std::vector<MissionHooks*> Active();

@@ -33,22 +33,17 @@ void SetCollidersEnabled(engine::GameObject& object, bool enabled) {
 }  // namespace
 
 void PickDropController::Awake() {
-    if (Instance && Instance.get() != this) {
-        duplicate_ = true;
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(*this)) return;
     mainCamera = engine::Camera::main();
     characterController = GetComponentInParent<engine::CharacterController>(true);
 }
 
 void PickDropController::Start() {
-    if (duplicate_) return;
+    if (!Instance.Is(*this)) return;
     if (!mainCamera) mainCamera = engine::Camera::main();
     SetFill(0.f);
     onFillComplete.AddListener([this] { FillFinished(); });
-    // The buttons outlive nothing of ours: the connections go when we do.
+    // The connections go when we do.
     if (pickBtn)
         buttonConnections_.push_back(pickBtn->onClick.AddListener([this] { OnPickButtonPressed(); }));
     if (dropBtn) buttonConnections_.push_back(dropBtn->onClick.AddListener([this] { Drop(); }));
@@ -58,16 +53,10 @@ void PickDropController::Start() {
     SetCursorColor(normalColor);
 }
 
-void PickDropController::OnDestroy() {
-    for (auto& c : buttonConnections_) c.Disconnect();
-    buttonConnections_.clear();
-    if (Instance == this) Instance.Reset();
-}
-
 // ---------------------------------------------------------------- targeting
 
 void PickDropController::Update() {
-    if (duplicate_) return;
+    if (!Instance.Is(*this)) return;
     if (isHolding && !heldObject) {
         // The held object was destroyed by someone else: free the hands
         // rather than leave the player stuck with a drop button that cannot work.

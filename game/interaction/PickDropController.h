@@ -14,6 +14,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneInstance.h"
+#include "engine/core/ScopedConnection.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -30,7 +32,7 @@ class PickableObject;
 
 class PickDropController : public engine::Behaviour {
 public:
-    static inline engine::Ref<PickDropController> Instance;
+    static inline engine::SceneInstance<PickDropController> Instance;
 
     float rayDistance = 3.f;
     uint32_t pickableLayer = 0;  // set per scene; must include "Pickable"
@@ -67,7 +69,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // ---- used by missions ----
     PickableObject* GetHeldObject() const;
@@ -109,8 +110,7 @@ private:
     engine::Routine CloseRoutine(engine::Ref<PickableObject> door, bool ownedByMission);
     engine::Routine ReleaseLayerRoutine(engine::Ref<engine::GameObject> object);
 
-    bool duplicate_ = false;
-    std::vector<engine::Connection> buttonConnections_;
+    std::vector<engine::ScopedConnection> buttonConnections_;
 };
 
 }  // namespace game

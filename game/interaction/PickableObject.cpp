@@ -5,13 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/Prefs.h"
 #include "game/missions/GameplayManager.h"
 
 namespace game {
 
-int PickableObject::SavedMissionStage() {
-    return engine::Prefs::GetInt("Mission", -1);
+MissionStage PickableObject::SavedMissionStage() {
+    // A fresh game is before boarding: no bag registers.
+    constexpr MissionStage kWhenAbsent = MissionStage::SecurityCheck;
+    return SavedStage::Read(kWhenAbsent);
 }
 
 void PickableObject::Register(PickableObject& p) {

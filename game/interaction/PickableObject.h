@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Outline.h"
+#include "game/state/MissionStage.h"
 
 namespace game {
 
@@ -58,9 +59,9 @@ public:
     // The door is closed: outline off, the gameplay manager is told.
     void MarkClosed();
 
-    // The saved mission stage with the default this component reads (-1).
-    static int SavedMissionStage();
-    static bool IsBoardingMission() { return SavedMissionStage() == 0; }
+    // The saved mission stage as this component reads it.
+    static MissionStage SavedMissionStage();
+    static bool IsBoardingMission() { return SavedMissionStage() == MissionStage::Boarding; }
 
 private:
     static void Register(PickableObject& p);

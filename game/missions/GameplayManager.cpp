@@ -10,14 +10,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ZuRemoteConfig.h"
 #include "game/interaction/PickableObject.h"
+#include "game/missions/MissionFlow.h"
 #include "game/missions/ObjectiveBarController.h"
 #include "game/state/AudioManager.h"
+#include "game/state/SceneNames.h"
 
 namespace game {
 
@@ -43,30 +44,24 @@ GameplayManager::GameplayManager() {
 
 void GameplayManager::Awake() {
     engine::Log::Info("===== GAMEPLAY AWAKE 1 =====");
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    if (inTetsing) engine::Prefs::SetInt("Mission", testingLevelNumber);
+    if (!instance.Claim(*this)) return;
+    if (inTetsing) SavedStage::Write(StageFromNumber(testingLevelNumber), SavedStage::Flush::Pending);
     engine::Log::Info("===== GAMEPLAY AWAKE 2 =====");
 }
 
-void GameplayManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
-
-void GameplayManager::Start() {
-    // A duplicate destroyed in Awake still gets this call before the end of
-    // the frame; it must not touch the scene the real manager runs.
-    if (instance.get() != this) return;
+void GameplayManager::OnSceneStart() {
+    if (!instance.Is(*this)) return;
     if (immersiveAds) immersiveAds->SetActive(ZuRemoteConfig::immersive_Ads);
     if (AudioManager::instance) AudioManager::instance->PlayGameplayMusic();
 
-    const int stage = engine::Prefs::GetInt("Mission", 0);
-    // After boarding the doors are shut; the turbulence mission keeps the
-    // scene's own door poses.
-    if (stage != 0 && stage != 4) {
+    // Door poses and bags read a fresh game as boarding; the objective texts
+    // and the stairs read it as before boarding.
+    constexpr MissionStage kDoorsAndBagsWhenAbsent = MissionStage::Boarding;
+    constexpr MissionStage kBoardingWhenAbsent = MissionStage::SecurityCheck;
+    const MissionStage stage = SavedStage::Read(kDoorsAndBagsWhenAbsent);
+    // After boarding the doors are shut; the lost-luggage mission keeps the
+    // scene's own door poses (its suitcases sit in open bins).
+    if (stage != MissionStage::Boarding && stage != MissionStage::LostLuggage) {
         if (mainDoor) mainDoor->transform().SetEulerAngles(targetRotation);
         for (auto& door : compartmentDoors)
             if (door) door->transform().SetEulerAngles(targetRotationCompartments);
@@ -76,12 +71,12 @@ void GameplayManager::Start() {
         if (animator) animator->SetTrigger("Angry");
 
     for (auto& bag : missionObjects)
-        if (bag) bag->gameObject().SetActive(stage == 0);
+        if (bag) bag->gameObject().SetActive(stage == MissionStage::Boarding);
     HideAllTicks();
 
-    const int stageOrBefore = engine::Prefs::GetInt("Mission", -1);
-    const bool beforeBoarding = stageOrBefore < 0;
-    FillObjectiveTexts(beforeBoarding ? 0 : stageOrBefore + 1);
+    const MissionStage stageOrBefore = SavedStage::Read(kBoardingWhenAbsent);
+    const bool beforeBoarding = StageNumber(stageOrBefore) < StageNumber(MissionStage::Boarding);
+    FillObjectiveTexts(beforeBoarding ? 0 : StageNumber(stageOrBefore) + 1);
 
     if (mainDoor) mainDoor->gameObject().SetActive(!beforeBoarding);
     if (plainStairs) plainStairs->SetActive(beforeBoarding);
@@ -98,6 +93,51 @@ void GameplayManager::Start() {
         for (auto& bag : missionObjects)
             if (bag && bag->outline) bag->outline->SetEnabled(false);
     }
+}
+
+void GameplayManager::BeginMission() {
+    constexpr MissionStage kDoorWhenAbsent = MissionStage::Boarding;
+    const MissionStage stage = SavedStage::Read(kDoorWhenAbsent);
+    const bool aboard = StageNumber(stage) >= StageNumber(MissionStage::Boarding);
+    if (mainDoor) mainDoor->gameObject().SetActive(aboard);
+    if (plainStairs) plainStairs->SetActive(!aboard);
+
+    if (mainDoor) mainDoor->transform().SetEulerAngles(naturalRotation);
+    for (auto& door : compartmentDoors)
+        if (door) door->transform().SetEulerAngles(targetNaturalRotationCompartments);
+
+    ShowMessage("Mission 1 Started.");
+    if (objectiveBarUi) objectiveBarUi->SetActive(true);
+    HideAllTicks();
+
+    for (auto& bag : missionObjects) {
+        if (!bag) continue;
+        bag->gameObject().SetActive(true);
+        if (bag->outline) bag->outline->SetEnabled(true);
+    }
+    FillObjectiveTexts(StageNumber(stage) + 1);
+    if (ObjectiveBarController::instance) ObjectiveBarController::instance->SetupObjectives();
+}
+
+std::optional<bool> GameplayManager::RestingOutline(PickableObject& t) {
+    if (t.isMissionObject) return false;
+    return std::nullopt;
+}
+
+std::optional<bool> GameplayManager::KeepCollidersWhenHeld(PickableObject& t) {
+    if (PickableObject::IsBoardingMission() && t.isMissionObject) return true;
+    return std::nullopt;
+}
+
+PickOutcome GameplayManager::OnPicked(PickableObject& t) {
+    if (!PickableObject::IsBoardingMission() || !t.isMissionObject) return PickOutcome::Held;
+    // The bag is in hand: point the player at its compartment instead.
+    t.SetOutline(false);
+    if (auto& comp = t.respectiveCompartment) {
+        comp->SetOutline(true);
+        SetMarker(*comp, true);
+    }
+    return PickOutcome::Held;
 }
 
 // ---- shared mission interface ----
@@ -129,14 +169,13 @@ void GameplayManager::ResumeGame() {
 }
 
 void GameplayManager::RestartOrNextLevel() {
-    engine::Time::SetTimeScale(1.f);
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
+    MissionFlow::Reload();
 }
 
 void GameplayManager::Home() {
     engine::Time::SetTimeScale(1.f);
     if (AudioManager::instance) AudioManager::instance->StopBackgroundMusic();
-    engine::SceneManager::LoadScene(1);
+    engine::SceneManager::LoadScene(scene_names::kMainMenu);
 }
 
 void GameplayManager::ShowMrec(const std::string& msg) {
@@ -183,6 +222,12 @@ void GameplayManager::ResetCompartments() {
     allCompartmentsClosed_ = false;
 }
 
+bool GameplayManager::IsBoardingDoor(const PickableObject& target) const {
+    if (mainDoor && mainDoor.get() == &target) return true;
+    return std::any_of(compartmentDoors.begin(), compartmentDoors.end(),
+                       [&](const auto& door) { return door.get() == &target; });
+}
+
 bool GameplayManager::CanCloseObject(PickableObject* target) const {
     if (!target) return false;
     if (mainDoor && mainDoor.get() == target) return allCompartmentsClosed_ && !target->isClosed;
@@ -225,6 +270,9 @@ void GameplayManager::OnMissionObjectDropped(PickableObject& droppedObject) {
 }
 
 void GameplayManager::OnCompartmentClosed(PickableObject& closedDoor) {
+    // Other missions close these doors too (the turbulence mission shares
+    // the bins); only boarding counts them.
+    if (!IsMissionActive()) return;
     if (mainDoor && mainDoor.get() == &closedDoor) {
         if (objectiveBarTickUi.size() > 2) ShowTick(2);
         ShowMessage("DOOR SUCCESSFULLY CLOSED. MISSION COMPLETE.");
@@ -239,7 +287,7 @@ void GameplayManager::OnCompartmentClosed(PickableObject& closedDoor) {
                       fmt::format("({0}/{1})", closedCompartmentsCount, compartmentDoors.size()));
     ShowMessage(fmt::format("{} COMPARTMENT SUCCESSFULLY CLOSED.", closedCompartmentsCount));
 
-    const bool boarding = engine::Prefs::GetInt("Mission", 0) == 0;
+    const bool boarding = IsMissionActive();
     bool allClosed = true;
     for (auto& door : compartmentDoors) {
         if (!door) continue;
@@ -262,9 +310,7 @@ void GameplayManager::OnCompartmentClosed(PickableObject& closedDoor) {
 }
 
 void GameplayManager::CompleteMission() {
-    // No explicit save: the store writes it with the next save or the orderly quit.
-    engine::Prefs::SetInt("Mission", 1);
-    if (levelCompleteUi) levelCompleteUi->SetActive(true);
+    MissionFlow::Completed(*this);
 }
 
 }  // namespace game

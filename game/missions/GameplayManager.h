@@ -6,13 +6,18 @@
 // placed at their drop points, then the overhead compartments closed, then
 // the cabin door. The pick/drop controller asks CanCloseObject and reports
 // drops and closings through the On... operations.
+//
+// It is the boarding mission's unit on the mission flow and registers first:
+// its scene set-up (OnSceneStart) is the shared one every mission builds on.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneInstance.h"
 #include "game/missions/GameplayObjectives.h"
+#include "game/missions/MissionUnit.h"
 
 namespace engine {
 class Animator;
@@ -23,9 +28,9 @@ namespace game {
 
 class PickableObject;
 
-class GameplayManager : public engine::Behaviour {
+class GameplayManager : public engine::Behaviour, public MissionUnit {
 public:
-    static inline engine::Ref<GameplayManager> instance;
+    static inline engine::SceneInstance<GameplayManager> instance;
 
     // Start-stage override for development: writes testingLevelNumber under "Mission".
     bool inTetsing = false;
@@ -63,8 +68,19 @@ public:
     GameplayManager();
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+
+    // ---- the boarding mission's unit ----
+    MissionStage Stage() const override { return MissionStage::Boarding; }
+    std::optional<MissionHookOrder> HookOrder() const override { return MissionHookOrder::Boarding; }
+    // The scene's shared set-up, for every stage.
+    void OnSceneStart() override;
+    // Boarding begun from the start trigger: doors open, bags out, texts.
+    void BeginMission() override;
+    // The bag rows apply whatever the stage; they test it where they must.
+    bool IsActive() const override { return true; }
+    std::optional<bool> RestingOutline(PickableObject& t) override;
+    std::optional<bool> KeepCollidersWhenHeld(PickableObject& t) override;
+    PickOutcome OnPicked(PickableObject& t) override;
 
     // Shared mission interface.
     void ShowMessage(const std::string& message);
@@ -81,6 +97,8 @@ public:
     // Boarding mission, asked and told by the pick/drop controller and the drop points.
     bool CanCloseObject(PickableObject* target) const;
     bool CanCloseObject(PickableObject& target) const { return CanCloseObject(&target); }
+    // One of compartmentDoors or the cabin door, closable now or not.
+    bool IsBoardingDoor(const PickableObject& target) const;
     void OnMissionObjectDropped(PickableObject& droppedObject);
     void OnCompartmentClosed(PickableObject& closedDoor);
     bool CanCloseCompartments() const;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Button.h"
 #include "game/interaction/PickDropController.h"
@@ -13,7 +12,7 @@ namespace game {
 
 namespace {
 bool BoardingStage() {
-    return engine::Prefs::GetInt("Mission", -1) == 0;
+    return PickableObject::IsBoardingMission();
 }
 }  // namespace
 
@@ -21,13 +20,9 @@ void MissionDropPoint::Awake() {
     if (!dropCollider) dropCollider = GetComponent<engine::Collider>();
     if (dropCollider) dropCollider->isTrigger = true;
     if (!dropPoint) dropPoint = &transform();
-    if (placeButton) {
-        placeBinding_.Disconnect();
-        engine::Ref<MissionDropPoint> self(this);
-        placeBinding_ = placeButton->onClick.AddListener([self] {
-            if (self) self->OnPlaceButtonPressed();
-        });
-    }
+    if (placeButton)
+        placeBinding_ = engine::Listen(placeButton->onClick, *this,
+                                       [](MissionDropPoint& point) { point.OnPlaceButtonPressed(); });
     SetButton(false);
 }
 
@@ -40,10 +35,6 @@ void MissionDropPoint::OnEnable() {
 void MissionDropPoint::OnDisable() {
     SetButton(false);
     playerInside_ = false;
-}
-
-void MissionDropPoint::OnDestroy() {
-    placeBinding_.Disconnect();
 }
 
 void MissionDropPoint::SetButton(bool shown) {

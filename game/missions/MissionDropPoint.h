@@ -5,7 +5,7 @@
 // Several points may share one place button: a point only answers the press
 // while the player is inside it.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "engine/core/ScopedConnection.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -29,7 +29,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override { PlayerInTrigger(other); }
     void OnTriggerStay(engine::Collider& other) override { PlayerInTrigger(other); }
     void OnTriggerExit(engine::Collider& other) override;
@@ -41,7 +40,7 @@ private:
     void SetButton(bool shown);
     void CompleteDrop();
 
-    engine::Connection placeBinding_;
+    engine::ScopedConnection placeBinding_;
     bool playerInside_ = false;
 };
 

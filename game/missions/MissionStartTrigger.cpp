@@ -7,11 +7,9 @@
 #include "engine/input/FirstPersonController.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/Prefs.h"
 #include "game/ads/AdsManager.h"
-#include "game/interaction/PickableObject.h"
 #include "game/missions/GameplayManager.h"
-#include "game/missions/ObjectiveBarController.h"
+#include "game/missions/MissionFlow.h"
 #include "game/missions/SecurityMissionManager.h"
 
 namespace game {
@@ -29,14 +27,15 @@ void MissionStartTrigger::Awake() {
 
 void MissionStartTrigger::Start() {
     AdsManager::HideMrec();
-    if (engine::Prefs::GetInt("Level", 0) != 0) {
+    if (SavedStage::BoardingStartedFromTrigger()) {
         gameObject().SetActive(false);
         return;
     }
-    if (engine::Prefs::GetInt("Mission", -1) < missionNumber) {
+    constexpr MissionStage kWhenAbsent = MissionStage::SecurityCheck;
+    if (StageNumber(SavedStage::Read(kWhenAbsent)) < missionNumber) {
         if (player && preMissionSpawnPoint) PlacePlayer(*preMissionSpawnPoint, nullptr);
         if (GameplayManager::instance) GameplayManager::instance->ShowMessage("Check the Passengers.");
-        engine::Prefs::SetInt("Mission", -1);
+        SavedStage::Write(MissionStage::SecurityCheck, SavedStage::Flush::Pending);
         return;
     }
     missionStarted = true;
@@ -76,34 +75,12 @@ void MissionStartTrigger::PlacePlayer(const engine::Transform& point, const engi
 void MissionStartTrigger::StartMission() {
     missionStarted = true;
     if (player && missionStartPoint) PlacePlayer(*missionStartPoint, missionStartChildPoint.get());
-
-    engine::Prefs::SetInt("Mission", missionNumber);
-    engine::Prefs::Save();
     if (triggerCollider) triggerCollider->SetEnabled(false);
     engine::Log::Info("MISSION 1 STARTED");
-
-    auto& gm = GameplayManager::instance;
-    if (!gm) return;
-    const int stage = engine::Prefs::GetInt("Mission", 0);
-    if (gm->mainDoor) gm->mainDoor->gameObject().SetActive(stage >= 0);
-    if (gm->plainStairs) gm->plainStairs->SetActive(stage < 0);
-
-    if (gm->mainDoor) gm->mainDoor->transform().SetEulerAngles(gm->naturalRotation);
-    for (auto& door : gm->compartmentDoors)
-        if (door) door->transform().SetEulerAngles(gm->targetNaturalRotationCompartments);
-
-    engine::Prefs::SetInt("Level", 1);
-    gm->ShowMessage("Mission 1 Started.");
-    if (gm->objectiveBarUi) gm->objectiveBarUi->SetActive(true);
-    gm->HideAllTicks();
-
-    for (auto& bag : gm->missionObjects) {
-        if (!bag) continue;
-        bag->gameObject().SetActive(true);
-        if (bag->outline) bag->outline->SetEnabled(true);
-    }
-    gm->FillObjectiveTexts(stage + 1);
-    if (ObjectiveBarController::instance) ObjectiveBarController::instance->SetupObjectives();
+    // The flow saves the stage and sets the boarding mission up; "Level"
+    // stays pending until a later save.
+    MissionFlow::Begin(StageFromNumber(missionNumber));
+    SavedStage::MarkBoardingStartedFromTrigger();
 }
 
 }  // namespace game

@@ -28,19 +28,11 @@ engine::GameObject* FindTick(engine::Transform& parent) {
 }  // namespace
 
 void ObjectiveBarController::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
-void ObjectiveBarController::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
+    instance.Claim(*this);
 }
 
 void ObjectiveBarController::Start() {
-    if (instance.get() != this) return;  // a duplicate on its way out leaves the entries alone
+    if (!instance.Is(*this)) return;  // a duplicate on its way out leaves the entries alone
     originalPositions.assign(objectives.size(), glm::vec2(0.f));
     for (size_t i = 0; i < objectives.size(); ++i) {
         if (!objectives[i]) continue;

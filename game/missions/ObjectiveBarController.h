@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneInstance.h"
 
 namespace engine {
 class AudioClip;
@@ -21,7 +22,7 @@ namespace game {
 
 class ObjectiveBarController : public engine::Behaviour {
 public:
-    static inline engine::Ref<ObjectiveBarController> instance;
+    static inline engine::SceneInstance<ObjectiveBarController> instance;
 
     std::vector<engine::Ref<engine::GameObject>> objectives;
     std::vector<glm::vec2> originalPositions;  // filled when the scene starts
@@ -37,7 +38,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void CompleteCurrentObjective();
     void CompleteObjective(int objectiveIndex);

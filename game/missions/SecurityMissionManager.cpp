@@ -2,11 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/missions/GameplayManager.h"
+#include "game/missions/MissionFlow.h"
 #include "game/missions/ObjectiveBarController.h"
 #include "game/missions/SecurityNPC.h"
 #include "game/missions/SecurityScanner.h"
@@ -32,29 +32,8 @@ void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<e
 
 }  // namespace
 
-bool SecurityMissionManager::IsMissionActive() const {
-    return engine::Prefs::GetInt("Mission", -1) == missionNumber;
-}
-
 void SecurityMissionManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
-void SecurityMissionManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
-
-void SecurityMissionManager::Start() {
-    // A duplicate destroyed in Awake would otherwise rebind the shared buttons to itself.
-    if (instance.get() != this) return;
-    if (IsMissionActive())
-        InitializeMission();
-    else
-        DisableSecurityMission();
+    instance.Claim(*this);
 }
 
 bool SecurityMissionManager::ScannerInHand() const {
@@ -253,6 +232,7 @@ void SecurityMissionManager::CompleteMission() {
     HideScannerButton();
     HideDecisionButtons();
     engine::Log::Info("SECURITY MISSION COMPLETE");
+    MissionFlow::Completed(*this);
     if (auto& gm = GameplayManager::instance) {
         if (gm->objectiveBarTickUi.size() >= 2) gm->ShowTick(1);
         if (ObjectiveBarController::instance) ObjectiveBarController::instance->CompleteCurrentObjective();

@@ -10,6 +10,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneInstance.h"
+#include "game/missions/MissionUnit.h"
 
 namespace engine {
 class AudioClip;
@@ -23,9 +25,9 @@ namespace game {
 class SecurityNPC;
 class SecurityScanner;
 
-class SecurityMissionManager : public engine::Behaviour {
+class SecurityMissionManager : public engine::Behaviour, public MissionUnit {
 public:
-    static inline engine::Ref<SecurityMissionManager> instance;
+    static inline engine::SceneInstance<SecurityMissionManager> instance;
 
     int missionNumber = -1;
     std::vector<engine::Ref<SecurityNPC>> npcs;
@@ -52,11 +54,12 @@ public:
     bool missionCompleted = false;
     bool npcHasReachedTarget = false;
 
-    bool IsMissionActive() const;
-
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+
+    // ---- its unit on the mission flow (no hook rows) ----
+    MissionStage Stage() const override { return StageFromNumber(missionNumber); }
+    void SetUpMission() override { InitializeMission(); }
+    void SwitchOffMission() override { DisableSecurityMission(); }
 
     // Bound to the scanner's pick and to the three buttons.
     void OnScannerPickedUp();

@@ -6,11 +6,7 @@
 namespace game {
 
 void AudioManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!instance.Claim(*this)) return;
     engine::DontDestroyOnLoad(gameObject());
     PreferenceManager::InitializePreferences();
     ApplyAudioPreferences();

@@ -9,12 +9,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 
 namespace game {
 
 class AudioManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<AudioManager> instance;
+    static inline engine::SceneInstance<AudioManager> instance;
 
     engine::Ref<engine::AudioSource> bgMusicSource;
     engine::Ref<engine::AudioSource> sfxSource;

@@ -9,6 +9,7 @@
 #include "game/state/AudioManager.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/PreferenceManager.h"
+#include "game/state/SceneNames.h"
 
 namespace game {
 
@@ -110,12 +111,12 @@ void MG_UIManager::OnButtonClick(int buttonType) {
         case 2:
             ShowAnalytics("Pause_Retry_Btn_Clk");
             interstitial("Pause_Retry_Btn_Clk");
-            engine::SceneManager::LoadScene(2);
+            engine::SceneManager::LoadScene(scene_names::kGameScene);
             break;
         case 3:
             ShowAnalytics("Pause_Home_Btn_Clk");
             interstitial("Pause_Home_Btn_Clk");
-            engine::SceneManager::LoadScene(1);
+            engine::SceneManager::LoadScene(scene_names::kMainMenu);
             break;
         default:
             engine::Log::Warning("[TVK_UIManager] Invalid button type: {}", buttonType);
@@ -181,7 +182,7 @@ engine::Routine MG_UIManager::ReloadRoutine(float delay) {
     ShowAnalytics("Day_Ended");
     engine::Log::Info("Day Ended Called");
     co_await engine::Seconds(delay);
-    engine::SceneManager::LoadScene(1);
+    engine::SceneManager::LoadScene(scene_names::kMainMenu);
 }
 
 void MG_UIManager::DeleteCustomerPrefs() {

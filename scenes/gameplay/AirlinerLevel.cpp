@@ -1,25 +1,18 @@
 #include "scenes/gameplay/AirlinerLevel.h"
 
-#include <cmath>
-
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
-#include "engine/input/FirstPersonController.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/PickableObject.h"
 #include "game/missions/GameplayManager.h"
 #include "game/missions/MissionDropPoint.h"
+#include "game/missions/MissionFlow.h"
 #include "game/missions/MissionStartTrigger.h"
 #include "game/missions/ObjectiveBarController.h"
-#include "game/missions/SecurityMissionManager.h"
-#include "game/missions/SecurityNPC.h"
-#include "game/missions/SecurityScanner.h"
 #include "game/state/MG_GameHandler.h"
 #include "scenes/gameplay/LevelParts.h"
 
@@ -45,35 +38,6 @@ std::vector<game::GameplayObjectives> ObjectiveTexts() {
     };
 }
 
-struct PlayerRig {
-    Transform* body = nullptr;
-    Transform* child = nullptr;  // the camera rig directly under the body
-};
-
-// The player prefab is built before the level; its names are its builder's,
-// so find it by what it is: the body carries the character controller.
-PlayerRig FindPlayer() {
-    PlayerRig rig;
-    auto* fpc = engine::FindObjectOfType<engine::FirstPersonController>(true);
-    if (fpc) rig.body = &fpc->transform();
-    if (!rig.body)
-        if (auto* cc = engine::FindObjectOfType<engine::CharacterController>(true))
-            rig.body = &cc->transform();
-    if (!rig.body) {
-        engine::Log::Warning("AirlinerLevel: no player body in the scene; the missions will not move it.");
-        return rig;
-    }
-    if (fpc && fpc->cameraRoot) rig.child = fpc->cameraRoot.get();
-    if (!rig.child)
-        if (auto* cam = rig.body->gameObject().GetComponentInChildren<engine::Camera>(true))
-            rig.child = &cam->transform();
-    // Climb to the body's direct child.
-    while (rig.child && rig.child->parent() && rig.child->parent() != rig.body)
-        rig.child = rig.child->parent();
-    if (rig.child && rig.child->parent() != rig.body) rig.child = nullptr;
-    return rig;
-}
-
 template <typename T>
 std::vector<Ref<T>> Refs(const std::vector<T*>& items) {
     return {items.begin(), items.end()};
@@ -89,26 +53,25 @@ void Bind(engine::Button* button, std::function<void(game::GameplayManager&)> ac
 
 }  // namespace
 
-void BuildAirlinerLevel(engine::Scene&) {
+void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellParts& shell) {
     auto& level = GameObject::Create("AirlinerLevel");
     Transform& root = level.transform();
     const MissionUi ui = BuildMissionUi();
 
-    // Managers first: the gameplay manager's scene start must run before the
-    // objective bar's, the security check's and the start trigger's.
+    // The objective bar starts (and lays its entries out) before the flow
+    // runs the missions' set-up; the flow then sets every mission up in the
+    // order they are registered below, the gameplay manager first.
     auto& managers = GameObject::Create("MissionManagers", &root);
-    auto& gm =
-        GameObject::Create("GameplayManager", &managers.transform()).AddComponent<game::GameplayManager>();
     auto& barGo = GameObject::Create("ObjectiveBarController", &managers.transform());
     auto& bar = barGo.AddComponent<game::ObjectiveBarController>();
-    auto& securityGo = GameObject::Create("SecurityMissionManager", &managers.transform());
-    auto& security = securityGo.AddComponent<game::SecurityMissionManager>();
+    auto& flow = GameObject::Create("MissionFlow", &managers.transform()).AddComponent<game::MissionFlow>();
+    auto& gm =
+        GameObject::Create("GameplayManager", &managers.transform()).AddComponent<game::GameplayManager>();
 
     const OutsideParts outside = BuildOutside(root);
     const CabinParts cabin = BuildCabin(root, ui.placeButton);
-    const SecurityParts checkpoint = BuildSecurityArea(root);
 
-    // ---- gameplay manager ----
+    // ---- gameplay manager: the shared mission interface and boarding ----
     gm.GameplayObjectivesArray = ObjectiveTexts();
     gm.immersiveAds = outside.immersiveAds;
     gm.plainStairs = outside.plainStairs;
@@ -123,7 +86,7 @@ void BuildAirlinerLevel(engine::Scene&) {
     gm.objectiveBarUi = ui.objectiveBarUi;
     gm.objectiveBarTickUi = Refs(ui.objectiveTicks);
     gm.objectiveBarText = Refs(ui.objectiveTexts);
-    gm.pauseUi = engine::Runtime::Current().FindByPath("**/panels0");  // the shell's pause panel
+    gm.pauseUi = shell.pauseUi;
     gm.levelCompleteUi = ui.levelCompleteUi;
     gm.levelFailedUi = ui.levelFailedUi;
     gm.msgBarUi = ui.msgBarUi;
@@ -145,39 +108,14 @@ void BuildAirlinerLevel(engine::Scene&) {
     bar.audioSource = &barAudio;
     bar.objectiveCompleteSound = engine::SoundBank::Get("success");
 
-    // ---- security check ----
-    security.missionNumber = -1;
-    security.npcs = Refs(checkpoint.npcs);
-    security.npcTargetPoint = checkpoint.npcTargetPoint;
-    security.acceptedPoint = checkpoint.acceptedPoint;
-    security.rejectedPoint = checkpoint.rejectedPoint;
-    security.securityScanner = checkpoint.scanner;
-    security.acceptedButton = ui.acceptedButton;
-    security.rejectedButton = ui.rejectedButton;
-    security.scannerButton = ui.scannerButton;
-    security.securityUI = ui.securityUI;
-    security.productImage1 = ui.productImage1;
-    security.productImage2 = ui.productImage2;
-    auto& securityAudio = securityGo.AddComponent<engine::AudioSource>();
-    securityAudio.playOnAwake = false;
-    security.audioSource = &securityAudio;
-    security.congratsSound = engine::SoundBank::Get("coin");
-    security.wrongSound = engine::SoundBank::Get("fail");
-    // The scanner's picked and dropped events drive it.
-    if (auto* pickable = checkpoint.scanner->GetComponent<game::PickableObject>()) {
-        Ref<game::SecurityScanner> scanner(checkpoint.scanner);
-        pickable->OnPicked.AddListener([scanner] {
-            if (scanner) scanner->ScannerPickedUp();
-        });
-        pickable->OnDropped.AddListener([scanner] {
-            if (scanner) scanner->ScannerDropped();
-        });
-    }
+    // ---- the missions, one content builder each ----
+    flow.Register(gm);
+    MissionContext ctx{root, managers.transform(), ui, outside, cabin, gm, flow};
+    const SecurityParts checkpoint = BuildSecurityCheckContent(ctx);
 
     // ---- boarding start and the player ----
-    const PlayerRig player = FindPlayer();
     auto& trigger = outside.startTrigger->AddComponent<game::MissionStartTrigger>();
-    trigger.missionNumber = 0;
+    trigger.missionNumber = game::StageNumber(game::MissionStage::Boarding);
     trigger.preMissionSpawnPoint = checkpoint.preMissionSpawnPoint;
     trigger.missionStartPoint = cabin.missionStartPoint;
     if (player.body) {
@@ -186,12 +124,14 @@ void BuildAirlinerLevel(engine::Scene&) {
         // start trigger sends it out to the security check.
         player.body->SetPositionAndRotation(cabin.missionStartPoint->position(),
                                             cabin.missionStartPoint->rotation());
+    } else {
+        engine::Log::Warning("AirlinerLevel: no player body in the scene; the missions will not move it.");
     }
-    if (player.child) {
-        trigger.playerChild = player.child;
+    if (player.cameraRig) {
+        trigger.playerChild = player.cameraRig;
         auto& childPoint =
-            Marker("missionStartChildPoint", cabin.missionStartPoint, player.child->localPosition);
-        childPoint.transform().localRotation = player.child->localRotation;
+            Marker("missionStartChildPoint", cabin.missionStartPoint, player.cameraRig->localPosition);
+        childPoint.transform().localRotation = player.cameraRig->localRotation;
         trigger.missionStartChildPoint = &childPoint.transform();
     }
 }

@@ -21,7 +21,9 @@ class Text;
 }  // namespace engine
 
 namespace game {
+class GameplayManager;
 class MissionDropPoint;
+class MissionFlow;
 class PickableObject;
 class SecurityNPC;
 class SecurityScanner;
@@ -83,6 +85,23 @@ struct MissionUi {
     engine::Button* rejectedButton = nullptr;
     engine::Button* placeButton = nullptr;
 };
+
+// What every mission's content builder is handed: the level's parts built
+// before it, the mission UI, the shared managers and the flow to register
+// its manager with. Each mission's content lives in its own builder file
+// (SecurityCheckContent.cpp, ...) and ends with `ctx.flow.Register(manager)`.
+struct MissionContext {
+    engine::Transform& root;      // the level's root object
+    engine::Transform& managers;  // where mission managers go
+    const MissionUi& ui;
+    const OutsideParts& outside;
+    const CabinParts& cabin;
+    game::GameplayManager& gameplay;
+    game::MissionFlow& flow;
+};
+
+// The security check: the checkpoint and its manager.
+SecurityParts BuildSecurityCheckContent(MissionContext& ctx);
 
 // The apron, the aircraft's outside, the boarding stairs and the start trigger.
 OutsideParts BuildOutside(engine::Transform& root);

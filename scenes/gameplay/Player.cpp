@@ -108,7 +108,7 @@ void BuildHud(game::PickDropController& controller) {
 
 }  // namespace
 
-void BuildPlayer(engine::Scene&) {
+PlayerParts BuildPlayer(engine::Scene&, const ShellParts& shell) {
     auto& body = GameObject::Create("Player");
     body.tag = "Player";
     body.layer = engine::LayerMask::NameToLayer("Player");
@@ -148,8 +148,8 @@ void BuildPlayer(engine::Scene&) {
     BuildHud(controller);
 
     // The shell's handler gives the player's camera to the weapons.
-    if (auto* handlerGo = engine::Runtime::Current().FindByPath("**/MG_GameHandler"))
-        if (auto* handler = handlerGo->GetComponent<game::MG_GameHandler>()) handler->mainCam = &camera;
+    if (shell.handler) shell.handler->mainCam = &camera;
+    return {&body.transform(), &rig.transform(), &camera, &controller};
 }
 
 }  // namespace scenes

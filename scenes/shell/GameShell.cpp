@@ -6,6 +6,7 @@
 #include "game/ads/MG_AdController.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/MG_UIManager.h"
+#include "game/state/SceneNames.h"
 #include "game/state/SettingsManager.h"
 #include "game/state/SkyboxChanger.h"
 #include "scenes/common/UiKit.h"
@@ -19,12 +20,13 @@ using engine::TextAnchor;
 
 namespace {
 
-// A centred modal panel with a title; returns the panel object.
-GameObject& Modal(engine::Transform& root, const std::string& name, const std::string& title,
-                  glm::vec2 size = {1100, 700}) {
+// A centred modal panel with a title; returns the panel object. `name` is
+// its field name (panels<i>), `part` names its box and title.
+GameObject& Modal(engine::Transform& root, const std::string& name, const std::string& part,
+                  const std::string& title, glm::vec2 size = {1100, 700}) {
     auto& shade = FullScreenPanel(root, name, {0, 0, 0, 0.55f}).gameObject();
-    auto& box = Panel(shade.transform(), name + "Box", {0.5f, 0.5f}, {0, 0}, size, {0.07f, 0.11f, 0.2f, 1.f});
-    Label(box.transform(), name + "Title", title, 72, {0.5f, 1.f}, {0, -80}, {size.x - 80, 110},
+    auto& box = Panel(shade.transform(), part + "Box", {0.5f, 0.5f}, {0, 0}, size, {0.07f, 0.11f, 0.2f, 1.f});
+    Label(box.transform(), part + "Title", title, 72, {0.5f, 1.f}, {0, -80}, {size.x - 80, 110},
           TextAnchor::MiddleCenter, palette::kText, true);
     return shade;
 }
@@ -35,7 +37,7 @@ engine::Transform& BoxOf(GameObject& modal) {
 
 }  // namespace
 
-void BuildGameShell(engine::Scene& scene) {
+ShellParts BuildGameShell(engine::Scene& scene) {
     auto& renderSettings = engine::RenderSettings::Of(scene);
     auto day = engine::Material::CreateSky("DaySky", {0.23f, 0.47f, 0.85f, 1.f}, {0.75f, 0.86f, 0.96f, 1.f},
                                            {0.45f, 0.47f, 0.5f, 1.f}, false);
@@ -69,7 +71,7 @@ void BuildGameShell(engine::Scene& scene) {
     alert.gameObject().SetActive(false);
 
     // Panel 0: pause, with resume, retry, home and the volume sliders.
-    auto& pause = Modal(root, "pausePanel", "PAUSED", {1100, 780});
+    auto& pause = Modal(root, "panels0", "pausePanel", "PAUSED", {1100, 780});
     auto& pb = BoxOf(pause);
     auto& resume =
         MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.73f}, {0, 0}, {460, 110}, palette::kButtonGreen);
@@ -85,21 +87,21 @@ void BuildGameShell(engine::Scene& scene) {
     volumes.soundSlider = &soundSlider;
 
     // Panel 1: level complete.
-    auto& complete = Modal(root, "levelCompletePanel", "LEVEL COMPLETE!");
+    auto& complete = Modal(root, "panels1", "levelCompletePanel", "LEVEL COMPLETE!");
     auto& cb = BoxOf(complete);
     Label(cb, "levelCompleteText", "Great flying, monkey!", 48, {0.5f, 0.6f}, {0, 0}, {900, 90});
     auto& next =
         MakeButton(cb, "nextButton", "NEXT", {0.5f, 0.3f}, {0, 0}, {420, 120}, palette::kButtonGreen);
 
     // Panel 2: day ended.
-    auto& dayEnded = Modal(root, "dayEndedPanel", "DAY ENDED");
+    auto& dayEnded = Modal(root, "panels2", "dayEndedPanel", "DAY ENDED");
     auto& db = BoxOf(dayEnded);
     Label(db, "dayEndedText", "The airliner is parked for the night.", 44, {0.5f, 0.6f}, {0, 0}, {950, 90});
     auto& cont =
         MakeButton(db, "continueButton", "CONTINUE", {0.5f, 0.3f}, {0, 0}, {460, 120}, palette::kButton);
 
     // Panel 3: the welcome shown once on a fresh install.
-    auto& welcome = Modal(root, "welcomePanel", "WELCOME ABOARD!");
+    auto& welcome = Modal(root, "panels3", "welcomePanel", "WELCOME ABOARD!");
     auto& wb = BoxOf(welcome);
     Label(wb, "welcomeText",
           "You are the monkey on this airliner.\nHelp with the flight's jobs, or just have fun.", 42,
@@ -108,14 +110,14 @@ void BuildGameShell(engine::Scene& scene) {
         MakeButton(wb, "letsGoButton", "LET'S GO", {0.5f, 0.22f}, {0, 0}, {460, 120}, palette::kButtonGreen);
 
     // Panels 4 and 5: the tool host bar and the tool panel it toggles.
-    auto& toolHost = Element(root, "toolHost", {1.f, 1.f}, {-230, -150}, {10, 10});
-    auto& toolPanel = Panel(root, "toolPanel", {1.f, 0.4f}, {-230, 0}, {300, 420}, {0.16f, 0.24f, 0.4f, 1.f});
+    auto& toolHost = Element(root, "panels4", {1.f, 1.f}, {-230, -150}, {10, 10});
+    auto& toolPanel = Panel(root, "panels5", {1.f, 0.4f}, {-230, 0}, {300, 420}, {0.16f, 0.24f, 0.4f, 1.f});
     Label(toolPanel.transform(), "toolPanelTitle", "TOOLS", 40, {0.5f, 1.f}, {0, -50}, {280, 70},
           TextAnchor::MiddleCenter, palette::kText, true);
     auto& resetMoney = MakeButton(toolPanel.transform(), "resetMoneyButton", "RESET $", {0.5f, 0.62f}, {0, 0},
                                   {240, 90}, palette::kButton, 34);
-    auto& newDay = MakeButton(toolPanel.transform(), "newDayButton", "END DAY", {0.5f, 0.32f}, {0, 0}, {240, 90},
-                              palette::kButtonRed, 34);
+    auto& newDay = MakeButton(toolPanel.transform(), "newDayButton", "END DAY", {0.5f, 0.32f}, {0, 0},
+                              {240, 90}, palette::kButtonRed, 34);
 
     // The handler and the manager; the manager first, so its start-up hide
     // does not click before the handler is there.
@@ -124,7 +126,6 @@ void BuildGameShell(engine::Scene& scene) {
     ui.panels = {Ref<GameObject>(pause),    Ref<GameObject>(complete),
                  Ref<GameObject>(dayEnded), Ref<GameObject>(welcome),
                  Ref<GameObject>(toolHost), Ref<GameObject>(toolPanel.gameObject())};
-    for (size_t i = 0; i < ui.panels.size(); ++i) ui.panels[i]->name = "panels" + std::to_string(i);
     ui.taskText = &taskText;
     // The sandbox task line; the missions speak through their own bar.
     ui.taskTextString = {"Explore the airport and the airliner.",
@@ -161,7 +162,7 @@ void BuildGameShell(engine::Scene& scene) {
     next.onClick.AddListener([uiRef, handlerRef] {
         if (handlerRef) handlerRef->OnNextButtonPressed();
         if (uiRef) uiRef->HideAllPanels();
-        engine::SceneManager::LoadScene(2);
+        engine::SceneManager::LoadScene(game::scene_names::kGameScene);
     });
     cont.onClick.AddListener([uiRef] {
         if (uiRef) uiRef->ClearPrefsAndReloadScene();
@@ -175,6 +176,7 @@ void BuildGameShell(engine::Scene& scene) {
     letsGo.onClick.AddListener([uiRef] {
         if (uiRef) uiRef->HideAllPanels();
     });
+    return {&handler, &ui, &pause};
 }
 
 }  // namespace scenes

@@ -3,10 +3,13 @@
 #include <functional>
 
 #include "game/interaction/MissionHooks.h"
+#include "game/missions/GameplayManager.h"
+#include "support/MissionFlowSupport.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
 namespace {
 
+using engine::GameObject;
 using game::MissionHookOrder;
 using game::MissionHookRegistry;
 using game::MissionHooks;
@@ -104,6 +107,9 @@ TEST_F(MissionHooksTest, FirstRowThatAppliesDecidesTheTarget) {
 }
 
 TEST_F(MissionHooksTest, RestingOutlineOrderPutsBoardingBagsBetweenMissions) {
+    // The bag rows are the gameplay manager's, added when the flow registers it.
+    auto& gm = GameObject::Create("GameplayManager").AddComponent<game::GameplayManager>();
+    testsupport::AddMissionFlow(gm);
     auto& bag = MakeProp("Bag", 2.f);
     bag.isMissionObject = true;
     // A later mission saying "on" does not override the bag rule...
@@ -116,6 +122,9 @@ TEST_F(MissionHooksTest, RestingOutlineOrderPutsBoardingBagsBetweenMissions) {
 
 TEST_F(MissionHooksTest, AnyMissionCanForbidKeepingCollidersWhenHeld) {
     engine::Prefs::SetInt("Mission", 0);
+    // The bag rows are the gameplay manager's, added when the flow registers it.
+    auto& gm = GameObject::Create("GameplayManager").AddComponent<game::GameplayManager>();
+    testsupport::AddMissionFlow(gm);
     auto& bag = MakeProp("Bag", 2.f);
     bag.isMissionObject = true;
     EXPECT_TRUE(MissionHookRegistry::KeepCollidersWhenHeld(bag));

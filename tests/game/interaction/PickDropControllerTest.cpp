@@ -14,6 +14,7 @@
 #include "game/services/ZuAnalysisManager.h"
 #include "game/state/AudioManager.h"
 #include "game/state/MG_GameHandler.h"
+#include "support/MissionFlowSupport.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
 namespace {
@@ -213,6 +214,9 @@ TEST_F(PickDropTest, ObjectsOwnHoldPointWins) {
 }
 
 TEST_F(PickDropTest, BoardingBagKeepsCollidersAndPointsAtItsCompartment) {
+    // The bag rows are the gameplay manager's, added when the flow registers it.
+    auto& gm = GameObject::Create("GameplayManager").AddComponent<game::GameplayManager>();
+    testsupport::AddMissionFlow(gm);
     struct Case {
         int stage;
         bool collidersOn;
@@ -516,6 +520,7 @@ protected:
         bag->respectiveCompartment = door;
         gm->compartmentDoors = {door};
         gm->missionObjects = {bag};
+        testsupport::AddMissionFlow(*gm);
         Frames(1);
         bag->CompleteMissionDrop(&GameObject::Create("dropPoint").transform());
     }

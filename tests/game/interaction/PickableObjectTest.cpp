@@ -5,6 +5,7 @@
 #include "game/interaction/PickableObject.h"
 #include "game/interaction/PlayRestriction.h"
 #include "game/missions/GameplayManager.h"
+#include "support/MissionFlowSupport.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
 namespace {
@@ -109,6 +110,7 @@ TEST_F(PickableObjectTest, CompleteMissionDropSeatsTheBagAndTellsTheGameplayMana
     auto& other = MakeBag("missionObjects1");  // still to be placed
     gm.missionObjects = {&bag, &other};
     gm.compartmentDoors = {&compartment};
+    testsupport::AddMissionFlow(gm);
     Frames(1);
     compartment.SetOutline(true);
     bag.transform().localScale = glm::vec3(2.f);

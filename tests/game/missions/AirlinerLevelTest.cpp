@@ -32,8 +32,8 @@ class AirlinerLevelTest : public testsupport::GameFixture {
 protected:
     void Load() {
         rt.LoadSceneNow("GameScene", [](engine::Scene& scene) {
-            scenes::BuildPlayer(scene);
-            scenes::BuildAirlinerLevel(scene);
+            const auto player = scenes::BuildPlayer(scene);
+            scenes::BuildAirlinerLevel(scene, player);
         });
         Frames(2);
     }

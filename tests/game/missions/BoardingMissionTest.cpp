@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardingRig.h"
+#include "game/interaction/MissionHooks.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -255,6 +256,31 @@ TEST_F(BoardingTest, PauseResumeAndPanelsUseTheTimeScale) {
     rig.gm->ResumeGame();
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(pause.activeSelf());
+}
+
+TEST_F(BoardingTest, ADoorThatCannotBeClosedYetIsNeverAPickTarget) {
+    using game::MissionHookRegistry;
+    using game::TargetAnswer;
+    Load(0);
+    // Bags still out: neither the bins nor the cabin door may be targeted,
+    // and without the fix they came up as pick targets (no rigid body).
+    EXPECT_EQ(MissionHookRegistry::Targeting(*rig.compartments[0]), TargetAnswer::Cleared);
+    EXPECT_EQ(MissionHookRegistry::Targeting(*rig.door), TargetAnswer::Cleared);
+    for (int i = 0; i < BoardingRig::kBags; ++i) rig.PlaceBag(i);
+    EXPECT_EQ(MissionHookRegistry::Targeting(*rig.compartments[0]), TargetAnswer::CloseTarget);
+    EXPECT_EQ(MissionHookRegistry::Targeting(*rig.door), TargetAnswer::Cleared) << "bins still open";
+
+    Load(1);  // after boarding the doors are shut and stay untargetable
+    EXPECT_EQ(MissionHookRegistry::Targeting(*rig.compartments[0]), TargetAnswer::Cleared);
+    EXPECT_EQ(MissionHookRegistry::Targeting(*rig.door), TargetAnswer::Cleared);
+}
+
+TEST_F(BoardingTest, ABinClosedInAnotherMissionLeavesTheBoardingChainAlone) {
+    Load(3);
+    rig.CloseDoor(*rig.compartments[0]);
+    EXPECT_EQ(rig.gm->closedCompartmentsCount, 0);
+    EXPECT_FALSE(logs.Has("Compartment closed: "));
+    EXPECT_EQ(Stage(), 3);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/missions/GameplayManager.h"
 #include "game/missions/MissionDropPoint.h"
 #include "game/missions/ObjectiveBarController.h"
+#include "support/MissionFlowSupport.h"
 
 namespace testsupport {
 
@@ -46,6 +47,7 @@ struct BoardingRig {
     engine::GameObject* player = nullptr;
     engine::BoxCollider* playerCollider = nullptr;
     game::PickDropController* hands = nullptr;
+    game::MissionFlow* flow = nullptr;
 
     // Builds everything inside a scene builder (Awake runs after the fields
     // are set, as in the game); the caller steps a frame to run Start.
@@ -136,6 +138,7 @@ struct BoardingRig {
         playerCollider = &player->AddComponent<engine::BoxCollider>();
         playerCollider->SetEnabled(false);  // stands for the body; triggers are driven by hand
         hands = &GameObject::Create("Hands", &player->transform()).AddComponent<game::PickDropController>();
+        flow = &AddMissionFlow(*gm);
     }
 
     // Loads a scene made of the rig with the given saved stage (absent: none).

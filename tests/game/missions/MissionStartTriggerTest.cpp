@@ -18,6 +18,7 @@ protected:
         rig.Load(rt, stage);
         // Load() rebuilt the rig; add the trigger parts to that scene.
         security = &GameObject::Create("SecurityMissionManager").AddComponent<game::SecurityMissionManager>();
+        rig.flow->Register(*security);
         auto point = [](const char* name, glm::vec3 p, float yaw) {
             auto& t = GameObject::Create(name).transform();
             t.localPosition = p;

@@ -17,6 +17,7 @@
 #include "game/missions/SecurityNPC.h"
 #include "game/missions/SecurityScanner.h"
 #include "support/GameFixture.h"
+#include "support/MissionFlowSupport.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ protected:
         }
 
         manager = &GameObject::Create("SecurityMissionManager").AddComponent<SecurityMissionManager>();
+        testsupport::AddMissionFlow(*gm, *manager);
         auto point = [](const char* name, glm::vec3 p) {
             auto& go = GameObject::Create(name);
             go.transform().localPosition = p;

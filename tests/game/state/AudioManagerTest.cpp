@@ -33,7 +33,7 @@ protected:
         go.SetActive(true);
         return am;
     }
-    void TearDown() override { AudioManager::instance = nullptr; }
+    void TearDown() override { AudioManager::instance.Reset(); }
 };
 
 TEST_F(AudioManagerTest, CreationWritesMissingVolumesAndStartsTheMenuMusic) {

@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         MG_GameHandler::instance = nullptr;
         MG_UIManager::instance = nullptr;
-        game::AudioManager::instance = nullptr;
+        game::AudioManager::instance.Reset();
         AudioListener::SetVolume(1.f);
     }
 
