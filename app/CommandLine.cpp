@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -45,7 +46,9 @@ std::string HelpText() {
            "  --seed N            seed the random generator\n"
            "  --scenario FILE     run a scenario file on the virtual clock, then exit\n"
            "                      (0 when it passes, 1 when a command fails)\n"
-           "  --sdk KEY=VALUE     set a simulation control (repeatable)\n";
+           "  --sdk KEY=VALUE     set a simulation control (repeatable)\n"
+           "  --country CC        country the simulated ad SDKs report (same as --sdk sdk.ads.country=CC)\n"
+           "  --ad-fill F         fill rate 0..1 of every simulated ad unit\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -136,6 +139,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.sdk.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--country") {
+            if (!value(v)) return r;
+            if (v.size() != 2 || !std::isalpha((unsigned char)v[0]) || !std::isalpha((unsigned char)v[1])) {
+                r.error = fmt::format("option --country: '{}' is not a two-letter country code", v);
+                return r;
+            }
+            o.sdk.emplace_back("sdk.ads.country", v);
+        } else if (a == "--ad-fill") {
+            if (!value(v)) return r;
+            float f = 0;
+            if (!ParseNumber(v, f) || f < 0.f || f > 1.f) {
+                r.error = fmt::format("option --ad-fill: '{}' is not a fill rate from 0 to 1", v);
+                return r;
+            }
+            o.sdk.emplace_back("sdk.ads.fill", v);
+            o.sdk.emplace_back("sdk.admob.fill", v);
         } else {
             r.error = fmt::format("unknown option '{}' (see --help)", a);
             return r;

@@ -13,6 +13,7 @@
 
 #include "app/DefaultSettings.h"
 #include "app/DesktopPlay.h"
+#include "app/AdScenarioCommands.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScenarioRunner.h"
 #include "engine/audio/AudioSystem.h"
@@ -87,6 +88,10 @@ int RunGame(const Options& options) {
         else
             engine::Settings::Set(key, value);
     }
+    // A player closes full-screen ads by hand; anything else (scenarios,
+    // timed headless runs) needs them to close by themselves to go on.
+    if (!scenario && !options.headless && !options.offscreen && !engine::Settings::Has("sdk.ads.autoClose"))
+        engine::Settings::Set("sdk.ads.autoClose", "0");
     if (scenario) {
         // A scenario run is a QA device: its id joins the remote "deviceIds"
         // list, so informational log lines stay on for the checks to read.
@@ -162,6 +167,7 @@ int RunGame(const Options& options) {
         // stepped frame is drawn too.
         ScenarioRunner runner(rt, dt, stepVirtual);
         RegisterEngineCommands(runner);
+        RegisterAdCommands(runner);
         runner.Register("screenshot", [&](const std::vector<std::string>& a) -> std::string {
             if (a.size() != 1) return "usage: screenshot FILE";
             if (!display) return "screenshots need a renderer (run with --offscreen or in a window)";

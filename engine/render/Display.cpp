@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -350,6 +351,9 @@ bool Display::PumpEvents() {
                     Input::SetPointerCaptured(false);
                 }
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) d.closed = true;
+                // A minimised window is a game in the background, as on a phone.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

@@ -1,5 +1,7 @@
 #include "game/services/ZuAnalysisManager.h"
 
+#include "game/ads/AdController.h"
+
 namespace game {
 
 engine::Ref<ZuAnalysisManager> ZuAnalysisManager::instance() {
@@ -22,5 +24,16 @@ void ZuAnalysisManager::Awake() {
     }
     Instance = this;
 }
+
+void ZuAnalysisManager::Start() {
+    OnFirebaseInitialized.AddListener([this] {
+        if (auto* ads = gameObject().GetComponent<AdController>()) ads->StartAdController();
+    });
+    OnFirebaseInitialized.Invoke();
+}
+
+void ZuAnalysisManager::AdAnalysis(AdType) {}
+void ZuAnalysisManager::AdAnalysis(BannerAdTypes) {}
+void ZuAnalysisManager::PaidAdAnalytics(const std::string&, const engine::sdk::MaxAdInfo&) {}
 
 }  // namespace game

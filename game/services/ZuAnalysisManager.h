@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/sdk/MaxSdk.h"
+#include "game/ads/AdTypes.h"
 
 namespace game {
 
@@ -27,6 +29,16 @@ public:
 
     // A second manager destroys its own object and leaves `Instance` alone.
     void Awake() override;
+
+    // Raised once the analytics start-up ended, successful or not; the ad
+    // controller of this object starts on it.
+    engine::Event<> OnFirebaseInitialized;
+    // For now the start-up ends at once.
+    void Start() override;
+    // The ad controller's reports: an ad starts or a banner loads; an ad earned revenue.
+    virtual void AdAnalysis(AdType adType);
+    virtual void AdAnalysis(BannerAdTypes adType);
+    virtual void PaidAdAnalytics(const std::string& adString, const engine::sdk::MaxAdInfo& info);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/ads/AdController.h"
 #include "game/ads/AdsManager.h"
 #include "game/services/LocalRemoteConfig.h"
 #include "game/services/ZuAnalysisManager.h"
@@ -18,6 +19,10 @@ using engine::SoundBank;
 void BuildPersistentServices() {
     auto& services = GameObject::Create("Services");
     services.AddComponent<game::AdsManager>();
+    // The controller starts when the analytics manager's start-up ends.
+    auto& ads = services.AddComponent<game::AdController>();
+    ads.bannerPosition = engine::sdk::MaxAdViewPosition::BottomCenter;
+    ads.NativeBannerPos = engine::sdk::MaxAdViewPosition::Centered;
     services.AddComponent<game::ZuAnalysisManager>();
     services.AddComponent<game::LocalRemoteConfig>();
     engine::DontDestroyOnLoad(services);
