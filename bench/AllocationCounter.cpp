@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -20,7 +22,7 @@ void __libc_free(void*);
 
 namespace {
 
-constexpr int kSites = 8;
+constexpr int kSites = 2048;
 constexpr int kDepth = 24;
 
 std::atomic<bool> gCounting{false};
@@ -54,24 +56,35 @@ std::string Demangle(const char* sym) {
     return out;
 }
 
-// The first frame that is ours (engine, game, scenes) rather than the
-// allocator, the standard library or the hook.
+bool Ours(const std::string& f) {
+    return f.find("engine::") != std::string::npos || f.find("game::") != std::string::npos ||
+           f.find("scenes::") != std::string::npos;
+}
+
+// From the first frame that is ours (engine, game, scenes) outwards, with the
+// library frame it called into when that was not the allocator itself.
 std::string SiteOf(void* const* stack, int depth) {
     char** syms = backtrace_symbols(stack, depth);
     if (!syms) return "?";
-    std::string chain;
-    int shown = 0;
-    for (int i = 2; i < depth && shown < 4; ++i) {
+    std::vector<std::string> frames;
+    for (int i = 2; i < depth; ++i) {
         const std::string f = Demangle(syms[i]);
-        const bool ours = f.find("engine::") != std::string::npos || f.find("game::") != std::string::npos ||
-                          f.find("scenes::") != std::string::npos;
-        if (!ours && shown == 0) continue;
-        if (!chain.empty()) chain += " <- ";
-        chain += f.substr(0, f.find('('));
-        ++shown;
+        frames.push_back(f.substr(0, f.find('(')));
     }
     std::free(syms);
-    return chain.empty() ? "(outside the engine)" : chain;
+    size_t first = 0;
+    while (first < frames.size() && !Ours(frames[first])) ++first;
+    if (first == frames.size()) return "(outside the engine)";
+    std::string chain;
+    const size_t from = first > 0 && frames[first - 1].find("libc.so") == std::string::npos &&
+                                frames[first - 1].find("operator new") == std::string::npos
+                            ? first - 1
+                            : first;
+    for (size_t i = from; i < frames.size() && i < first + 3; ++i) {
+        if (!chain.empty()) chain += " <- ";
+        chain += frames[i];
+    }
+    return chain;
 }
 
 }  // namespace
@@ -125,7 +138,13 @@ AllocationReport EndCountingAllocations() {
     r.count = gCount;
     r.bytes = gBytes;
     const int recorded = int(std::min<size_t>(r.count, kSites));
-    for (int i = 0; i < recorded; ++i) r.sites += SiteOf(gStacks[i], gDepths[i]) + "\n";
+    std::map<std::string, int> bySite;
+    for (int i = 0; i < recorded; ++i) ++bySite[SiteOf(gStacks[i], gDepths[i])];
+    std::vector<std::pair<int, std::string>> sorted;
+    for (auto& [site, n] : bySite) sorted.emplace_back(n, site);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (size_t i = 0; i < sorted.size() && i < 12; ++i)
+        r.sites += "  " + std::to_string(sorted[i].first) + "x " + sorted[i].second + "\n";
     return r;
 }
 

@@ -11,7 +11,9 @@ namespace bench {
 struct AllocationReport {
     size_t count = 0;
     size_t bytes = 0;
-    std::string sites;  // one line per recorded site, innermost engine frame first
+    // The commonest sites among the first recorded allocations, one a line
+    // with its count, innermost engine frame first.
+    std::string sites;
 };
 
 void BeginCountingAllocations();

@@ -111,7 +111,7 @@ void BM_GameSceneAllocations(benchmark::State& state) {
     state.counters["allocs/frame"] = double(report.count) / kFrames;
     state.counters["bytes/frame"] = double(report.bytes) / kFrames;
     if (report.count)
-        std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames; first sites:\n%s",
+        std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames; sites of the first ones:\n%s",
                      walking ? "walking" : "idle", report.count, kFrames, report.sites.c_str());
 }
 BENCHMARK(BM_GameSceneAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -99,12 +99,20 @@ void ChainStore(std::vector<ChainLink>& chain, const Transform* t) {
     for (; t; t = t->parent()) chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
 }
 
-// Runs a contact test with the dispatcher letting every pair through.
+// Contact tests run with the dispatcher letting every pair through (compound
+// children ask it too).
 void ContactTest(btCollisionWorld& world, btCollisionObject* obj,
                  btCollisionWorld::ContactResultCallback& cb) {
     auto* d = static_cast<FilteringDispatcher*>(world.getDispatcher());
     d->queryMode = true;
     world.contactTest(obj, cb);
+    d->queryMode = false;
+}
+void ContactPairTest(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b,
+                     btCollisionWorld::ContactResultCallback& cb) {
+    auto* d = static_cast<FilteringDispatcher*>(world.getDispatcher());
+    d->queryMode = true;
+    world.contactPairTest(a, b, cb);
     d->queryMode = false;
 }
 
@@ -113,6 +121,7 @@ void ContactTest(btCollisionWorld& world, btCollisionObject* obj,
 // ------------------------------------------------------------------ setup
 
 PhysicsWorld::PhysicsWorld() {
+    UseBulletMemory();
     gCompoundChildShapePairCallback = &ChildShapesInteract;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), *this);
@@ -514,14 +523,16 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
         obj->setCollisionFlags(flags);
         obj->setActivationState(o.kind == ObjectKind::Controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         obj->setUserPointer(&o);
-        // Triggers pair with nothing in the simulation; their overlaps come from contact tests.
+        // Triggers push nothing (the dispatcher refuses their pairs), but the
+        // broadphase keeps their pairs: that is where their overlaps come from.
         if (o.kind == ObjectKind::Trigger)
-            world_->addCollisionObject(obj.get(), btBroadphaseProxy::SensorTrigger, 0);
+            world_->addCollisionObject(obj.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
         else
             world_->addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         o.object = std::move(obj);
         o.anchorWorld = s.worldMatrix;
+        o.movedStep = stepCount_;
         return;
     }
 
@@ -573,6 +584,7 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     world_->addRigidBody(body.get());
     o.object = std::move(body);
     o.anchorWorld = t.localToWorldMatrix();
+    o.movedStep = stepCount_;
     ChainStore(b.chain, &t);
     b.applied = false;
     ApplySettings(b);
@@ -634,6 +646,8 @@ void PhysicsWorld::ApplySettings(BodySlot& b) {
 
 void PhysicsWorld::CleanPairs(PhysObject* o) {
     if (!o || !o->object || !o->object->getBroadphaseHandle()) return;
+    // Its filtering changed: resting trigger pairs must be tested again.
+    o->movedStep = stepCount_;
     world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o->object->getBroadphaseHandle(),
                                                                             dispatcher_.get());
 }
@@ -651,6 +665,7 @@ void PhysicsWorld::SyncPoses() {
             o.object->setWorldTransform(ToBt(s.framePos, s.frameRot));
             world_->updateSingleAabb(o.object.get());
             o.anchorWorld = m;
+            o.movedStep = stepCount_;
             // A door swung by its transform must not leave a sleeping bag floating.
             if (o.kind == ObjectKind::Static) WakeTouching(o.object.get());
             continue;
@@ -691,7 +706,10 @@ void PhysicsWorld::SyncPoses() {
             childMoved = true;
         }
         if (childMoved) o.compound->recalculateLocalAabb();
-        if (moved || childMoved) world_->updateSingleAabb(r);
+        if (moved || childMoved) {
+            world_->updateSingleAabb(r);
+            o.movedStep = stepCount_;
+        }
     }
 }
 
@@ -733,6 +751,7 @@ void PhysicsWorld::ApplyMoves() {
         if (!b->kinematic) r->setInterpolationWorldTransform(xf);
         r->activate(true);
         world_->updateSingleAabb(r);
+        o->movedStep = stepCount_;
     }
 }
 
@@ -752,6 +771,7 @@ void PhysicsWorld::WriteBack() {
         t.SetRotation(rot);
         o->anchorWorld = t.localToWorldMatrix();
         ChainStore(b->chain, &t);
+        o->movedStep = stepCount_;
     }
 }
 
@@ -766,11 +786,14 @@ void PhysicsWorld::Step(float dt) {
     }
     world_->stepSimulation(dt, 0);
     WriteBack();
-    // Triggers and colliders hanging off moved bodies follow before overlaps are read.
+    // Triggers and colliders hanging off moved bodies follow before overlaps
+    // are read, and the broadphase pairs catch up with them.
     Sync();
-    auto touching = CollectContacts();
-    auto overlapping = CollectTriggers();
-    DeliverEvents(touching, overlapping);
+    world_->computeOverlappingPairs();
+    CollectContacts();
+    CollectTriggers();
+    DeliverEvents();
+    ++stepCount_;
 }
 
 // ------------------------------------------------------------------ contacts
@@ -812,8 +835,8 @@ glm::vec3 PhysicsWorld::SlotVelocity(const ColliderSlot& s) const {
     return glm::vec3(0.f);
 }
 
-std::map<PhysicsWorld::PairKey, PhysicsWorld::ContactSet> PhysicsWorld::CollectContacts() {
-    std::map<PairKey, ContactSet> out;
+void PhysicsWorld::CollectContacts() {
+    rawContacts_.clear();
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -828,31 +851,46 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::ContactSet> PhysicsWorld::CollectC
             const bool dyn1 = s1->owner && s1->owner->dynamic();
             if (!dyn0 && !dyn1) continue;
             const bool swap = s0->id > s1->id;
-            ContactSet& set = out[KeyOf(s0->id, s1->id)];
-            set.a = swap ? s1 : s0;
-            set.b = swap ? s0 : s1;
             ContactPoint cp;
             cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
             // Bullet's normal points from body1 towards body0.
             cp.normal = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
             cp.separation = float(pt.getDistance());
-            set.points.push_back(cp);
+            rawContacts_.push_back({KeyOf(s0->id, s1->id), rawContacts_.size(), swap ? s1 : s0, swap ? s0 : s1, cp});
         }
     }
-    return out;
+    // Grouped by pair; points of a pair keep their manifold order.
+    std::sort(rawContacts_.begin(), rawContacts_.end(), [](const RawContact& x, const RawContact& y) {
+        return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+    });
+    touching_.clear();
+    touchPoints_.clear();
+    for (const RawContact& c : rawContacts_) {
+        if (touching_.empty() || touching_.back().key != c.key)
+            touching_.push_back({c.key, c.a, c.b, touchPoints_.size(), 0});
+        touchPoints_.push_back(c.point);
+        ++touching_.back().count;
+    }
+}
+
+const PhysicsWorld::ContactSet* PhysicsWorld::Touching(const PairKey& k) const {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), k,
+                               [](const ContactSet& c, const PairKey& key) { return c.key < key; });
+    return it != touching_.end() && it->key == k ? &*it : nullptr;
+}
+
+bool PhysicsWorld::Overlapping(const PairKey& k) const {
+    return std::binary_search(overlapping_.begin(), overlapping_.end(), k);
 }
 
 namespace {
 // Everything touching or overlapping one collision object.
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    struct Found {
-        ColliderSlot* slot;
-        glm::vec3 normal;  // from the other towards `self`
-        float depth;       // negative inside
-    };
+    using Found = PhysicsWorld::OverlapFound;
+    OverlapCollector(std::vector<Found>& into) : found(into) { found.clear(); }
     const btCollisionObject* self = nullptr;
     const PhysicsWorld* world = nullptr;
-    std::vector<Found> found;
+    std::vector<Found>& found;
     bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -868,25 +906,68 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
-std::set<PhysicsWorld::PairKey> PhysicsWorld::CollectTriggers() {
-    std::set<PairKey> out;
-    for (auto& [id, sp] : slots_) {
-        ColliderSlot& t = *sp;
-        if (!t.trigger || !t.object || !t.object->object) continue;
-        OverlapCollector cb;
-        cb.self = t.object->object.get();
-        cb.world = this;
-        ContactTest(*world_, t.object->object.get(), cb);
-        for (auto& f : cb.found) {
-            ColliderSlot* o = f.slot;
-            if (!PairAllowed(&t, o)) continue;
-            // Something has to move for a trigger to notice it.
-            const bool movable = t.owner || o->owner || o->controller;
-            if (!movable) continue;
-            out.insert(KeyOf(t.id, o->id));
-        }
+namespace {
+// Whether a trigger object and another one overlap, pair by pair of their
+// colliders, straight into the step's list.
+struct TriggerPairTest : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld* world = nullptr;
+    const btCollisionObject* trigger = nullptr;
+    ColliderSlot* triggerSlot = nullptr;
+    std::vector<std::pair<uint64_t, uint64_t>>* out = nullptr;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        const bool triggerIs0 = w0->getCollisionObject() == trigger;
+        const btCollisionObject* other = triggerIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderSlot* o = world->SlotOf(other, triggerIs0 ? index1 : index0);
+        ColliderSlot& t = *triggerSlot;
+        if (!o || !world->PairAllowed(&t, o)) return 0;
+        // Something has to move for a trigger to notice it.
+        if (!t.owner && !o->owner && !o->controller) return 0;
+        out->push_back(t.id < o->id ? std::pair{t.id, o->id} : std::pair{o->id, t.id});
+        return 0;
     }
-    return out;
+};
+}  // namespace
+
+void PhysicsWorld::CollectTriggers() {
+    overlapping_.clear();
+    btOverlappingPairCache* cache = world_->getPairCache();
+    const int n = cache->getNumOverlappingPairs();
+    btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < n; ++i) {
+        auto* c0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* c1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        auto* o0 = static_cast<PhysObject*>(c0->getUserPointer());
+        auto* o1 = static_cast<PhysObject*>(c1->getUserPointer());
+        if (!o0 || !o1 || o0->children.empty() || o1->children.empty()) continue;
+        const bool t0 = o0->kind == ObjectKind::Trigger, t1 = o1->kind == ObjectKind::Trigger;
+        if (!t0 && !t1) continue;
+        PhysObject& trig = t0 ? *o0 : *o1;
+        PhysObject& other = t0 ? *o1 : *o0;
+        ColliderSlot& t = *trig.children.front();
+        // Neither side can start or stop an overlap unless one of them can move.
+        if (!t.owner && !other.body && other.kind != ObjectKind::Controller &&
+            !(other.kind == ObjectKind::Trigger && other.children.front()->owner))
+            continue;
+        if (!MovedSinceLastStep(trig) && !MovedSinceLastStep(other)) {
+            // Resting pair: it overlaps exactly as it did.
+            for (ColliderSlot* s : other.children) {
+                const PairKey k = KeyOf(t.id, s->id);
+                if (triggerPairs_.count(k)) overlapping_.push_back(k);
+            }
+            continue;
+        }
+        TriggerPairTest cb;
+        cb.world = this;
+        cb.trigger = trig.object.get();
+        cb.triggerSlot = &t;
+        cb.out = &overlapping_;
+        ContactPairTest(*world_, trig.object.get(), other.object.get(), cb);
+    }
+    std::sort(overlapping_.begin(), overlapping_.end());
+    overlapping_.erase(std::unique(overlapping_.begin(), overlapping_.end()), overlapping_.end());
 }
 
 // ------------------------------------------------------------------ callbacks
@@ -900,8 +981,9 @@ Collision PhysicsWorld::MakeCollision(ColliderSlot& self, ColliderSlot& other, c
     c.transform = &c.gameObject->transform();
     c.relativeVelocity = SlotVelocity(other) - SlotVelocity(self);
     if (set) {
-        c.contacts.reserve(set->points.size());
-        for (ContactPoint p : set->points) {
+        c.contacts.reserve(set->count);
+        for (size_t i = 0; i < set->count; ++i) {
+            ContactPoint p = touchPoints_[set->first + i];
             if (!selfIsA) p.normal = -p.normal;
             p.thisCollider = self.collider;
             p.otherCollider = other.collider;
@@ -915,7 +997,11 @@ void PhysicsWorld::Notify(EventKind kind, bool trigger, Collider& self, Rigidbod
                           const Collision* collision) {
     // Physics messages reach every behaviour of the collider's object and of
     // its body's object, enabled or not, as long as the object is active.
+    // The member keeps its capacity across steps; a callback that causes
+    // another notification gets a fresh list.
     std::vector<Ref<Behaviour>> targets;
+    targets.swap(notifyTargets_);
+    targets.clear();
     auto add = [&targets](GameObject& go) {
         if (!go.activeInHierarchy()) return;
         for (auto& c : go.components())
@@ -944,17 +1030,21 @@ void PhysicsWorld::Notify(EventKind kind, bool trigger, Collider& self, Rigidbod
             if (kind == EventKind::Exit) b->OnCollisionExit(*collision);
         }
     }
+    if (targets.capacity() > notifyTargets_.capacity()) targets.swap(notifyTargets_);
 }
 
-void PhysicsWorld::DeliverEvents(std::map<PairKey, ContactSet>& touching, std::set<PairKey>& overlapping) {
-    struct Event {
-        EventKind kind;
-        bool trigger;
-        PairKey key;
-    };
-    std::vector<Event> exits, enters, stays;
+void PhysicsWorld::DeliverEvents() {
+    // Lists kept for their capacity; swapped out so a nested step (there is
+    // none today) could not disturb them.
+    std::vector<PendingEvent> exits, enters, stays;
+    exits.swap(exits_);
+    enters.swap(enters_);
+    stays.swap(stays_);
+    exits.clear();
+    enters.clear();
+    stays.clear();
     for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
-        if (overlapping.count(it->first)) {
+        if (Overlapping(it->first)) {
             stays.push_back({EventKind::Stay, true, it->first});
             ++it;
         } else {
@@ -963,17 +1053,17 @@ void PhysicsWorld::DeliverEvents(std::map<PairKey, ContactSet>& touching, std::s
         }
     }
     for (auto it = contactPairs_.begin(); it != contactPairs_.end();) {
-        if (touching.count(it->first)) {
+        if (Touching(it->first)) {
             ++it;
         } else {
             if (it->second.announced) exits.push_back({EventKind::Exit, false, it->first});
             it = contactPairs_.erase(it);
         }
     }
-    for (const PairKey& k : overlapping)
+    for (const PairKey& k : overlapping_)
         if (triggerPairs_.emplace(k, PairRecord{}).second) enters.push_back({EventKind::Enter, true, k});
-    for (auto& [k, set] : touching)
-        if (contactPairs_.emplace(k, PairRecord{}).second) enters.push_back({EventKind::Enter, false, k});
+    for (const ContactSet& set : touching_)
+        if (contactPairs_.emplace(set.key, PairRecord{}).second) enters.push_back({EventKind::Enter, false, set.key});
 
     auto slot = [this](uint64_t id) -> ColliderSlot* {
         auto it = slots_.find(id);
@@ -982,7 +1072,7 @@ void PhysicsWorld::DeliverEvents(std::map<PairKey, ContactSet>& touching, std::s
     auto bodyOf = [](ColliderSlot* s) -> Rigidbody* { return s && s->owner ? s->owner->rb : nullptr; };
 
     // Exits of pairs that simply drifted apart: both colliders still exist.
-    for (const Event& e : exits) {
+    for (const PendingEvent& e : exits) {
         ColliderSlot* a = slot(e.key.first);
         ColliderSlot* b = slot(e.key.second);
         if (!a || !b) continue;
@@ -996,8 +1086,8 @@ void PhysicsWorld::DeliverEvents(std::map<PairKey, ContactSet>& touching, std::s
         if (ca && cb) Notify(EventKind::Exit, e.trigger, *ca, ra.get(), *cb, &toA);
         if (ca && cb) Notify(EventKind::Exit, e.trigger, *cb, rb.get(), *ca, &toB);
     }
-    auto deliver = [&](const std::vector<Event>& list) {
-        for (const Event& e : list) {
+    auto deliver = [&](const std::vector<PendingEvent>& list) {
+        for (const PendingEvent& e : list) {
             auto& pairs = e.trigger ? triggerPairs_ : contactPairs_;
             for (int side = 0; side < 2; ++side) {
                 // A callback may have taken either collider out in the meantime.
@@ -1010,16 +1100,16 @@ void PhysicsWorld::DeliverEvents(std::map<PairKey, ContactSet>& touching, std::s
                 ColliderSlot* other = side == 0 ? b : a;
                 if (e.kind == EventKind::Enter) it->second.announced |= uint8_t(side == 0 ? 1 : 2);
                 Collision c;
-                if (!e.trigger) {
-                    auto t = touching.find(e.key);
-                    c = MakeCollision(*self, *other, t == touching.end() ? nullptr : &t->second, side == 0);
-                }
+                if (!e.trigger) c = MakeCollision(*self, *other, Touching(e.key), side == 0);
                 Notify(e.kind, e.trigger, *self->collider, bodyOf(self), *other->collider, &c);
             }
         }
     };
     deliver(enters);
     deliver(stays);
+    exits_.swap(exits);
+    enters_.swap(enters);
+    stays_.swap(stays);
 }
 
 // ------------------------------------------------------------------ queries
@@ -1059,8 +1149,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     const PhysicsWorld* world = nullptr;
     QueryFilter filter;
     glm::vec3 from{0.f}, to{0.f};
-    bool all = false;
-    std::vector<QueryHit> hits;
+    std::vector<QueryHit>* hits = nullptr;  // every hit; null: the nearest into `best`
+    QueryHit best;
+    bool haveBest = false;
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1073,12 +1164,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         h.point = from + (to - from) * h.fraction;
         h.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld);
         m_collisionObject = r.m_collisionObject;
-        if (all) {
-            hits.push_back(h);
+        if (hits) {
+            hits->push_back(h);
             return m_closestHitFraction;
         }
         m_closestHitFraction = r.m_hitFraction;
-        hits.assign(1, h);
+        best = h;
+        haveBest = true;
         return r.m_hitFraction;
     }
 };
@@ -1118,35 +1210,39 @@ glm::vec3 ClampRayEnd(const glm::vec3& from, const glm::vec3& to) {
 
 }  // namespace
 
-std::vector<QueryHit> PhysicsWorld::CastRay(const glm::vec3& from, const glm::vec3& toIn, const QueryFilter& f,
-                                            bool all) {
+bool PhysicsWorld::CastRay(const glm::vec3& from, const glm::vec3& toIn, const QueryFilter& f, QueryHit* best,
+                           std::vector<QueryHit>* hits) {
     const glm::vec3 to = ClampRayEnd(from, toIn);
-    if (from == to) return {};
+    if (from == to) return false;
     SyncForQuery();
     RayCollector cb;
     cb.world = this;
     cb.filter = f;
     cb.from = from;
     cb.to = to;
-    cb.all = all;
+    cb.hits = hits;
     world_->rayTest(ToBt(from), ToBt(to), cb);
     // Fractions are of the clamped ray; callers want them of theirs.
     const float full = std::max(glm::length(toIn - from), 1e-20f);
-    for (QueryHit& h : cb.hits) h.fraction = glm::length(h.point - from) / full;
-    return std::move(cb.hits);
+    if (hits) {
+        for (QueryHit& h : *hits) h.fraction = glm::length(h.point - from) / full;
+        return !hits->empty();
+    }
+    if (!cb.haveBest) return false;
+    *best = cb.best;
+    best->fraction = glm::length(best->point - from) / full;
+    return true;
 }
 
 bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& toIn, const QueryFilter& f,
                               QueryHit& out) {
-    std::vector<QueryHit> hits = CastRay(from, toIn, f, /*all=*/false);
-    if (hits.empty()) return false;
-    out = hits.front();
-    return true;
+    return CastRay(from, toIn, f, &out, nullptr);
 }
 
 std::vector<QueryHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec3& toIn,
                                            const QueryFilter& f) {
-    std::vector<QueryHit> hits = CastRay(from, toIn, f, /*all=*/true);
+    std::vector<QueryHit> hits;
+    CastRay(from, toIn, f, nullptr, &hits);
     std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.slot->id < b.slot->id;
     });
@@ -1177,7 +1273,8 @@ std::vector<ColliderSlot*> PhysicsWorld::Overlap(btConvexShape& shape, const glm
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(ToBt(pos, rot));
-    OverlapCollector cb;
+    std::vector<OverlapFound> found;
+    OverlapCollector cb(found);
     cb.self = &probe;
     cb.world = this;
     ContactTest(*world_, &probe, cb);
@@ -1204,6 +1301,7 @@ void PhysicsWorld::PlaceController(ColliderSlot& s, const glm::vec3& center) {
     s.object->object->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), ToBt(center)));
     world_->updateSingleAabb(s.object->object.get());
     s.framePos = center;
+    s.object->movedStep = stepCount_;
 }
 
 float PhysicsWorld::SweepController(ColliderSlot& s, const glm::vec3& from, const glm::vec3& dir, float dist,
@@ -1231,11 +1329,11 @@ float PhysicsWorld::SweepController(ColliderSlot& s, const glm::vec3& from, cons
 glm::vec3 PhysicsWorld::Depenetrate(ColliderSlot& s, glm::vec3 pos) {
     for (int i = 0; i < 4; ++i) {
         PlaceController(s, pos);
-        OverlapCollector cb;
+        OverlapCollector cb(overlapScratch_);
         cb.self = s.object->object.get();
         cb.world = this;
         ContactTest(*world_, s.object->object.get(), cb);
-        const OverlapCollector::Found* deepest = nullptr;
+        const OverlapFound* deepest = nullptr;
         for (auto& f : cb.found)
             if (BlocksController(s, f.slot) && f.depth < -1e-4f && (!deepest || f.depth < deepest->depth))
                 deepest = &f;

@@ -21,6 +21,10 @@ namespace engine::detail {
 class PhysicsWorld;
 struct PhysObject;
 
+// Routes Bullet's allocations through recycled blocks; called before the
+// first Bullet object is made (the first world), and for good.
+void UseBulletMemory();
+
 // One level of a transform's parent chain as last seen; comparing these is
 // how a sync tells, cheaply, that nothing above a collider has moved.
 struct ChainLink {
@@ -92,6 +96,9 @@ struct PhysObject {
     glm::vec3 com{0.f};  // centre of mass in the anchor's frame
     glm::mat4 anchorWorld{0.f};
     bool dirty = true;
+    // The world's step count when Bullet last saw this object move (or
+    // appear); pairs of objects that have not moved keep their overlap.
+    uint64_t movedStep = 0;
     btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
 };
 
@@ -136,8 +143,6 @@ public:
     // ---- queries ----
     bool RayClosest(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f, QueryHit& out);
     std::vector<QueryHit> RayAll(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f);
-    // One ray test: the nearest hit (all=false) or every hit, unsorted.
-    std::vector<QueryHit> CastRay(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f, bool all);
     bool SphereSweep(const glm::vec3& from, const glm::vec3& to, float radius, const QueryFilter& f,
                      QueryHit& out);
     std::vector<ColliderSlot*> Overlap(btConvexShape& shape, const glm::vec3& pos, const QueryFilter& f,
@@ -168,9 +173,18 @@ private:
         uint8_t announced = 0;  // bit 1: lower id side told of the enter, bit 2: the other
     };
     struct ContactSet {
+        PairKey key;
         ColliderSlot* a = nullptr;  // lower id
         ColliderSlot* b = nullptr;
-        std::vector<ContactPoint> points;  // normals point from b towards a
+        size_t first = 0, count = 0;  // into touchPoints_; normals point from b towards a
+    };
+    // A contact point as read from a manifold, before grouping by pair.
+    struct RawContact {
+        PairKey key;
+        size_t seq;  // manifold order, kept within a pair
+        ColliderSlot* a;
+        ColliderSlot* b;
+        ContactPoint point;
     };
     enum class EventKind : uint8_t { Enter, Stay, Exit };
 
@@ -193,13 +207,21 @@ private:
     void WriteBack();
     void ApplyMoves();
 
-    std::map<PairKey, ContactSet> CollectContacts();
-    std::set<PairKey> CollectTriggers();
-    void DeliverEvents(std::map<PairKey, ContactSet>& touching, std::set<PairKey>& overlapping);
+    // Both fill reused members: touching_ (sorted by key) and overlapping_
+    // (sorted, unique), so a steady step allocates nothing.
+    void CollectContacts();
+    void CollectTriggers();
+    void DeliverEvents();
+    const ContactSet* Touching(const PairKey& k) const;
+    bool Overlapping(const PairKey& k) const;
+    bool MovedSinceLastStep(const PhysObject& o) const { return o.movedStep >= stepCount_; }
     void Notify(EventKind kind, bool trigger, Collider& self, Rigidbody* selfBody, Collider& other,
                 const Collision* collision);
     Collision MakeCollision(ColliderSlot& self, ColliderSlot& other, const ContactSet* set,
                             bool selfIsA) const;
+    // One ray test: the nearest hit into `best` (hits null) or every hit into `hits`.
+    bool CastRay(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f, QueryHit* best,
+                 std::vector<QueryHit>* hits);
     glm::vec3 SlotVelocity(const ColliderSlot& s) const;
 
     // controller helpers
@@ -236,6 +258,30 @@ private:
 
     std::map<PairKey, PairRecord> contactPairs_;
     std::map<PairKey, PairRecord> triggerPairs_;
+    uint64_t stepCount_ = 1;
+
+    // Per-step scratch, kept for its capacity.
+    std::vector<RawContact> rawContacts_;
+    std::vector<ContactSet> touching_;
+    std::vector<ContactPoint> touchPoints_;
+    std::vector<PairKey> overlapping_;
+    struct PendingEvent {
+        EventKind kind;
+        bool trigger;
+        PairKey key;
+    };
+    std::vector<PendingEvent> exits_, enters_, stays_;
+    std::vector<Ref<Behaviour>> notifyTargets_;
+public:
+    // Scratch for overlap tests (controller depenetration), reused.
+    struct OverlapFound {
+        ColliderSlot* slot;
+        glm::vec3 normal;  // from the other towards the tested object
+        float depth;       // negative inside
+    };
+
+private:
+    std::vector<OverlapFound> overlapScratch_;
 
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     uint32_t layerIgnore_[32] = {};
