@@ -11,6 +11,18 @@ void LoadingBar::OnEnable() {
     fill_ = StartRoutine(Fill());
 }
 
+void LoadingBar::AddLoadingCompleteAction(std::function<void()> action) {
+    if (!action) return;
+    if (!OnLoadingComplete) {
+        OnLoadingComplete = std::move(action);
+        return;
+    }
+    OnLoadingComplete = [first = std::move(OnLoadingComplete), then = std::move(action)] {
+        first();
+        then();
+    };
+}
+
 engine::Routine LoadingBar::Fill() {
     co_await FillBarOver(fillImage, loadingTime);
     if (fillImage) fillImage->SetFillAmount(1.f);

@@ -15,6 +15,9 @@ public:
     std::function<void()> OnLoadingComplete;
 
     void SetLoadingCompleteAction(std::function<void()> action) { OnLoadingComplete = std::move(action); }
+    // Runs `action` after whatever is already waiting, so two steps queued
+    // before the bar is full both run, in the order they were added.
+    void AddLoadingCompleteAction(std::function<void()> action);
     void OnEnable() override;
 
 private:

@@ -152,6 +152,28 @@ TEST_F(LoadingTest, LoadingBarRestartsAndCompletesOnce) {
     EXPECT_FALSE(lb.OnLoadingComplete);
 }
 
+TEST_F(LoadingTest, LoadingBarAddedActionsRunTogetherInOrderAndSetReplacesThem) {
+    auto& go = GameObject::Create("bar");
+    go.SetActive(false);
+    auto& bar = go.AddComponent<game::LoadingBar>();
+    bar.loadingTime = 1.f;
+    std::vector<int> ran;
+    bar.SetLoadingCompleteAction([&] { ran.push_back(0); });
+    bar.AddLoadingCompleteAction([&] { ran.push_back(1); });
+    bar.AddLoadingCompleteAction([&] { ran.push_back(2); });
+    go.SetActive(true);
+    RunFor(1.1f);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+
+    ran.clear();
+    bar.AddLoadingCompleteAction([&] { ran.push_back(1); });
+    bar.SetLoadingCompleteAction([&] { ran.push_back(9); });
+    go.SetActive(false);
+    go.SetActive(true);
+    RunFor(1.1f);
+    EXPECT_EQ(ran, (std::vector<int>{9}));
+}
+
 TEST_F(LoadingTest, TimedLoaderLoadsByNameAfterItsDelay) {
     auto& l = GameObject::Create("loader").AddComponent<game::LoadSceneManager>();
     l.delay = 1.f;
