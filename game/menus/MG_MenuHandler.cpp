@@ -72,32 +72,78 @@ engine::Routine MG_MenuHandler::CallAdLoading(int num) {
     OpenSelectedPanel(num);
 }
 
-void MG_MenuHandler::OpenModeSelection() { Open(kMode, "Play_Btn_Clk"); }
-void MG_MenuHandler::CloseModeSelection() { Close(kMainMenu, "Modee_Selection_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenChracterSelection() { Open(kCharacter, ""); }
-void MG_MenuHandler::CloseChracterSelection() { Close(kWeather, "Chracter_Selection_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenChapterPanel() { Open(kChapter, ""); }
-void MG_MenuHandler::CloseChapterPanel() { Close(kRanchAnimals, ""); }
-void MG_MenuHandler::OpenWeatherSelection() { Open(kWeather, "Weather_Selection_Next_Btn_Clk"); }
-void MG_MenuHandler::CloseWeatherSelection() { Close(kChapter, "Weather_Selection_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenMonkeyPanel() { Open(kMonkey, ""); }
-void MG_MenuHandler::CloseMonkeyPanel() { Close(kWeather, "MonkeyPanel_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenMiniMonkeyPanel() { Open(kMiniMonkey, "Mini_Monkey_Panel_Next_Btn_Clk"); }
-void MG_MenuHandler::CloseMiniMonkeyPanel() { Close(kMonkey, "MiniMonkeyPanel_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenSecurityGuardPanel() { Open(kSecurityGuard, ""); }
-void MG_MenuHandler::CloseSecurityGuardPanel() { Close(kMiniMonkey, "SecurityGuardPanel_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenElephantPanel() { Open(kElephant, "Elephant_Panel_Next_Btn_Clk"); }
-void MG_MenuHandler::CloseElephantPanel() { Close(kSecurityGuard, "ElephantPanel_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenProvokeMonsterPanel() { Open(kProvokeMonster, ""); }
-void MG_MenuHandler::CloseProvokeMonsterPanel() { Close(kElephant, "ProvokeMonsterPanel_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenEnironmentPanel() { Open(kEnvironment, "Enironment_Panel_Next_Btn_Clk"); }
-void MG_MenuHandler::CloseEnironmentPanel() { Close(kProvokeMonster, "EnironmentPanel_Back_Btn_Clk"); }
-void MG_MenuHandler::OpenDomesticRanchAnimalsPanel() { Open(kRanchAnimals, ""); }
+void MG_MenuHandler::OpenModeSelection() {
+    Open(kMode, "Play_Btn_Clk");
+}
+void MG_MenuHandler::CloseModeSelection() {
+    Close(kMainMenu, "Modee_Selection_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenChracterSelection() {
+    Open(kCharacter, "");
+}
+void MG_MenuHandler::CloseChracterSelection() {
+    Close(kWeather, "Chracter_Selection_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenChapterPanel() {
+    Open(kChapter, "");
+}
+void MG_MenuHandler::CloseChapterPanel() {
+    Close(kRanchAnimals, "");
+}
+void MG_MenuHandler::OpenWeatherSelection() {
+    Open(kWeather, "Weather_Selection_Next_Btn_Clk");
+}
+void MG_MenuHandler::CloseWeatherSelection() {
+    Close(kChapter, "Weather_Selection_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenMonkeyPanel() {
+    Open(kMonkey, "");
+}
+void MG_MenuHandler::CloseMonkeyPanel() {
+    Close(kWeather, "MonkeyPanel_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenMiniMonkeyPanel() {
+    Open(kMiniMonkey, "Mini_Monkey_Panel_Next_Btn_Clk");
+}
+void MG_MenuHandler::CloseMiniMonkeyPanel() {
+    Close(kMonkey, "MiniMonkeyPanel_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenSecurityGuardPanel() {
+    Open(kSecurityGuard, "");
+}
+void MG_MenuHandler::CloseSecurityGuardPanel() {
+    Close(kMiniMonkey, "SecurityGuardPanel_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenElephantPanel() {
+    Open(kElephant, "Elephant_Panel_Next_Btn_Clk");
+}
+void MG_MenuHandler::CloseElephantPanel() {
+    Close(kSecurityGuard, "ElephantPanel_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenProvokeMonsterPanel() {
+    Open(kProvokeMonster, "");
+}
+void MG_MenuHandler::CloseProvokeMonsterPanel() {
+    Close(kElephant, "ProvokeMonsterPanel_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenEnironmentPanel() {
+    Open(kEnvironment, "Enironment_Panel_Next_Btn_Clk");
+}
+void MG_MenuHandler::CloseEnironmentPanel() {
+    Close(kProvokeMonster, "EnironmentPanel_Back_Btn_Clk");
+}
+void MG_MenuHandler::OpenDomesticRanchAnimalsPanel() {
+    Open(kRanchAnimals, "");
+}
 void MG_MenuHandler::CloseDomesticRanchAnimalsPanel() {
     Close(kEnvironment, "DomesticRanchAnimalsPanel_Back_Btn_Clk");
 }
-void MG_MenuHandler::OpenItemToTeasePanel() { Open(kItemToTease, "Item_To_Tease_Panel_Next_Btn_Clk"); }
-void MG_MenuHandler::CloseItemToTeasePanel() { Close(kRanchAnimals, "ItemToTeasePanel_Back_Btn_Clk"); }
+void MG_MenuHandler::OpenItemToTeasePanel() {
+    Open(kItemToTease, "Item_To_Tease_Panel_Next_Btn_Clk");
+}
+void MG_MenuHandler::CloseItemToTeasePanel() {
+    Close(kRanchAnimals, "ItemToTeasePanel_Back_Btn_Clk");
+}
 
 void MG_MenuHandler::LoadGameplay() {
     OpenSelectedPanel(kLoading);
@@ -130,8 +176,12 @@ void MG_MenuHandler::SettingBtnClick() {
     AdsManager::ShowInterstitilAd("Settings", true);
 }
 
-void MG_MenuHandler::CloseSetting() { OpenSelectedPanel(kMainMenu); }
-void MG_MenuHandler::CloseNamePanel() { OpenSelectedPanel(kMainMenu); }
+void MG_MenuHandler::CloseSetting() {
+    OpenSelectedPanel(kMainMenu);
+}
+void MG_MenuHandler::CloseNamePanel() {
+    OpenSelectedPanel(kMainMenu);
+}
 
 void MG_MenuHandler::ExitBtnClick() {
     OpenSelectedPanel(kExit);

@@ -27,8 +27,8 @@ void Show(const Ref<GameObject>& go, bool on) {
 // switch (if any) decides whether it asks for an ad, and where.
 struct MainMenuScript::Selection {
     const char* name;
-    ObjectList MainMenuScript::* bars;
-    ObjectList MainMenuScript::* icons;
+    ObjectList MainMenuScript::*bars;
+    ObjectList MainMenuScript::*icons;
     const bool* rewardSwitch;  // null: always asks
     const char* rewardedPlacement;
     const char* interstitialPlacement;
@@ -71,8 +71,8 @@ void MainMenuScript::Pick(const Selection& s, int index) {
     // A button bound to an entry the panel does not have would otherwise
     // index past the bars; such a press is ignored, ad included.
     if (index < 0 || size_t(index) >= bars.size()) {
-        Log::Warning(fmt::format("MainMenuScript: {} entry {} does not exist; the press is ignored.", s.name,
-                                 index));
+        Log::Warning(
+            fmt::format("MainMenuScript: {} entry {} does not exist; the press is ignored.", s.name, index));
         return;
     }
     const bool asks = !s.rewardSwitch || *s.rewardSwitch;
@@ -85,50 +85,54 @@ void MainMenuScript::Pick(const Selection& s, int index) {
     Highlight(bars, icons, asks, index);
 }
 
+// The nine selection panels, in the order of the chain.
+const MainMenuScript::Selection MainMenuScript::kSelections[] = {
+    {"avatar", &MainMenuScript::selectedBar_Avatars, &MainMenuScript::adIcons_Avatars,
+     &ZuRemoteConfig::rewrd_avatar_selection, "AvatarSelectionBtn_RewrdAd", "AvatarSelectionBtn_InterAd"},
+    {"flag", &MainMenuScript::selectedBar_Flags, &MainMenuScript::adIcons_Flags,
+     &ZuRemoteConfig::rewrd_flag_selection, "FlagSelectionBtn_RewrdAd", "FlagSelectionBtn_InterAd"},
+    {"character", &MainMenuScript::selectedBar_Character, &MainMenuScript::adIcons_character, nullptr,
+     "CharacterSelectionBtnOnClick_RewrdAd", "CharacterSelectionBtnOnClick_InterAd"},
+    {"chapter", &MainMenuScript::selectedBar_Chapter, &MainMenuScript::adIcons_Chapter, nullptr,
+     "ChapterSelectionBtnOnClick_RewrdAd", "ChapterSelectionBtnOnClick_InterAd"},
+    {"mode", &MainMenuScript::selectedBar_Mode, &MainMenuScript::adIcons_Mode, nullptr,
+     "ModeSelectionBtnOnClick_RewrdAd", "ModeSelectionBtnOnClick_InterAd"},
+    {"airline", &MainMenuScript::selectedBar_Airline, &MainMenuScript::adIcons_Airline, nullptr,
+     "AirlineSelectionBtnOnClick_RewrdAd", "AirlineSelectionBtnOnClick_InterAd"},
+    {"plane", &MainMenuScript::selectedBar_Plane, &MainMenuScript::adIcons_Plane, nullptr,
+     "PlaneSelectionBtnOnClick_RewrdAd", "PlaneSelectionBtnOnClick_InterAd"},
+    {"weather", &MainMenuScript::selectedBar_Weather, &MainMenuScript::adIcons_Weather, nullptr,
+     "WeatherSelectionBtnOnClick_RewrdAd", "WeatherSelectionBtnOnClick_InterAd"},
+    {"gadget", &MainMenuScript::selectedBar_Gadget, &MainMenuScript::adIcons_Gadget, nullptr,
+     "GadgetSelectionBtnOnClick_RewrdAd", "GadgetSelectionBtnOnClick_InterAd"},
+};
+
 void MainMenuScript::AvatarBtnOnClick(int index) {
-    Pick({"avatar", &MainMenuScript::selectedBar_Avatars, &MainMenuScript::adIcons_Avatars,
-          &ZuRemoteConfig::rewrd_avatar_selection, "AvatarSelectionBtn_RewrdAd", "AvatarSelectionBtn_InterAd"},
-         index);
+    Pick(kSelections[0], index);
 }
 void MainMenuScript::FlagBtnOnClick(int index) {
-    Pick({"flag", &MainMenuScript::selectedBar_Flags, &MainMenuScript::adIcons_Flags,
-          &ZuRemoteConfig::rewrd_flag_selection, "FlagSelectionBtn_RewrdAd", "FlagSelectionBtn_InterAd"},
-         index);
+    Pick(kSelections[1], index);
 }
 void MainMenuScript::characterSelectionBtnOnClick(int index) {
-    Pick({"character", &MainMenuScript::selectedBar_Character, &MainMenuScript::adIcons_character, nullptr,
-          "CharacterSelectionBtnOnClick_RewrdAd", "CharacterSelectionBtnOnClick_InterAd"},
-         index);
+    Pick(kSelections[2], index);
 }
 void MainMenuScript::chapterSelectionBtnOnClick(int index) {
-    Pick({"chapter", &MainMenuScript::selectedBar_Chapter, &MainMenuScript::adIcons_Chapter, nullptr,
-          "ChapterSelectionBtnOnClick_RewrdAd", "ChapterSelectionBtnOnClick_InterAd"},
-         index);
+    Pick(kSelections[3], index);
 }
 void MainMenuScript::modeSelectionBtnOnClick(int index) {
-    Pick({"mode", &MainMenuScript::selectedBar_Mode, &MainMenuScript::adIcons_Mode, nullptr,
-          "ModeSelectionBtnOnClick_RewrdAd", "ModeSelectionBtnOnClick_InterAd"},
-         index);
+    Pick(kSelections[4], index);
 }
 void MainMenuScript::airlineSelectionBtnOnClick(int index) {
-    Pick({"airline", &MainMenuScript::selectedBar_Airline, &MainMenuScript::adIcons_Airline, nullptr,
-          "AirlineSelectionBtnOnClick_RewrdAd", "AirlineSelectionBtnOnClick_InterAd"},
-         index);
+    Pick(kSelections[5], index);
 }
 void MainMenuScript::PlaneSelectionBtnOnClick(int index) {
-    Pick({"plane", &MainMenuScript::selectedBar_Plane, &MainMenuScript::adIcons_Plane, nullptr,
-          "PlaneSelectionBtnOnClick_RewrdAd", "PlaneSelectionBtnOnClick_InterAd"},
-         index);
+    Pick(kSelections[6], index);
 }
 void MainMenuScript::WeatherSelectionBtnOnClick(int index) {
-    Pick({"weather", &MainMenuScript::selectedBar_Weather, &MainMenuScript::adIcons_Weather, nullptr,
-          "WeatherSelectionBtnOnClick_RewrdAd", "WeatherSelectionBtnOnClick_InterAd"},
-         index);
+    Pick(kSelections[7], index);
 }
 void MainMenuScript::GadgetSelectionBtnOnClick(int index) {
-    Pick({"gadget", &MainMenuScript::selectedBar_Gadget, &MainMenuScript::adIcons_Gadget, nullptr,
-          "GadgetSelectionBtnOnClick_RewrdAd", "GadgetSelectionBtnOnClick_InterAd"},
-         index);
+    Pick(kSelections[8], index);
 }
 
 void MainMenuScript::ThroughLoading(Ref<GameObject> panel, std::function<void()> next) {
@@ -149,19 +153,32 @@ void MainMenuScript::ThroughLoading(Ref<GameObject> panel, std::function<void()>
     bar->AddLoadingCompleteAction(std::move(step));
 }
 
+void MainMenuScript::SaveStep(const char* mrec, bool interstitial, const char* placement,
+                              Ref<GameObject> panel, std::function<void()> next) {
+    if (mrec) AdsManager::ShowMrec(mrec);
+    if (interstitial) AdsManager::ShowInterstitilAd(placement, true);
+    ThroughLoading(std::move(panel), std::move(next));
+}
+
+std::function<void()> MainMenuScript::Reveal(Ref<GameObject> adIcon, const bool& iconSwitch,
+                                             Ref<GameObject> panel) {
+    return [adIcon, &iconSwitch, panel] {
+        Show(adIcon, iconSwitch);
+        Show(panel, true);
+    };
+}
+
 void MainMenuScript::saveAvatarBtnOnClick() {
-    AdsManager::ShowMrec("SaveAvatar");
-    if (ZuRemoteConfig::Intr_avatar_selection) AdsManager::ShowInterstitilAd("AvatarSaveSettingBtnOnClick", true);
-    ThroughLoading(avatarSelectionPanel, [this] {
-        ResetFlagPanel();
-        Show(adIconSaveFlagBtn, ZuRemoteConfig::Intr_flag_selection);
-        Show(flagSelectionPanel, true);
-    });
+    SaveStep("SaveAvatar", ZuRemoteConfig::Intr_avatar_selection, "AvatarSaveSettingBtnOnClick",
+             avatarSelectionPanel, [this] {
+                 ResetFlagPanel();
+                 Show(adIconSaveFlagBtn, ZuRemoteConfig::Intr_flag_selection);
+                 Show(flagSelectionPanel, true);
+             });
 }
 
 void MainMenuScript::saveFlagBtnOnClick() {
-    if (ZuRemoteConfig::Intr_flag_selection) AdsManager::ShowInterstitilAd("FlagSaveBtnOnClick", true);
-    ThroughLoading(flagSelectionPanel, [this] {
+    SaveStep(nullptr, ZuRemoteConfig::Intr_flag_selection, "FlagSaveBtnOnClick", flagSelectionPanel, [this] {
         Show(adIconSavePlayerInfoBtn, ZuRemoteConfig::Intr_playerInfo_selection);
         InitializePlayerInfo();
         Show(playerInfoSelectionPanel, true);
@@ -169,87 +186,68 @@ void MainMenuScript::saveFlagBtnOnClick() {
 }
 
 void MainMenuScript::savePlayerInfoBtnOnClick() {
-    if (ZuRemoteConfig::Intr_playerInfo_selection) AdsManager::ShowInterstitilAd("PlayerInfoSaveBtnOnClick", true);
-    ThroughLoading(playerInfoSelectionPanel, [this] {
-        engine::Prefs::SetInt("FirstTime", 1);
-        AdsManager::HideMrec();
-        ShowMainMenu();
-    });
+    SaveStep(nullptr, ZuRemoteConfig::Intr_playerInfo_selection, "PlayerInfoSaveBtnOnClick",
+             playerInfoSelectionPanel, [this] {
+                 engine::Prefs::SetInt("FirstTime", 1);
+                 AdsManager::HideMrec();
+                 ShowMainMenu();
+             });
 }
 
 void MainMenuScript::playBtnOnClick() {
+    // Play shows its MREC after the interstitial and after the menu is gone.
     if (ZuRemoteConfig::Intr_play_btn) AdsManager::ShowInterstitilAd("PlayBtnOnClick", true);
     Show(mainMenuSelectionPanel, false);
-    AdsManager::ShowMrec("PlayBtnOnClick");
-    ThroughLoading(mainMenuSelectionPanel, [this] {
-        Show(adIconSaveCharacterBtn, ZuRemoteConfig::Intr_character_selection);
-        Show(characterSelectionPanel, true);
-    });
+    SaveStep(
+        "PlayBtnOnClick", false, "", mainMenuSelectionPanel,
+        Reveal(adIconSaveCharacterBtn, ZuRemoteConfig::Intr_character_selection, characterSelectionPanel));
 }
 
 void MainMenuScript::SaveCharacterBtnOnClick() {
-    AdsManager::ShowMrec("CharacterBtnOnClick");
-    if (ZuRemoteConfig::Intr_character_selection) AdsManager::ShowInterstitilAd("CharacterSaveBtnOnClick", true);
-    ThroughLoading(characterSelectionPanel, [this] {
-        Show(adIconSaveChapterBtn, ZuRemoteConfig::Intr_chapter_selection);
-        Show(chapterSelectionPanel, true);
-    });
+    SaveStep("CharacterBtnOnClick", ZuRemoteConfig::Intr_character_selection, "CharacterSaveBtnOnClick",
+             characterSelectionPanel,
+             Reveal(adIconSaveChapterBtn, ZuRemoteConfig::Intr_chapter_selection, chapterSelectionPanel));
 }
 
 void MainMenuScript::SaveChapterBtnOnClick() {
-    AdsManager::ShowMrec("ChapterBtnOnClick");
-    if (ZuRemoteConfig::Intr_chapter_selection) AdsManager::ShowInterstitilAd("ChapterSaveBtnOnClick", true);
-    ThroughLoading(chapterSelectionPanel, [this] {
-        Show(adIconSaveModeBtn, ZuRemoteConfig::Intr_mode_selection);
-        Show(modeSelectionPanel, true);
-    });
+    SaveStep("ChapterBtnOnClick", ZuRemoteConfig::Intr_chapter_selection, "ChapterSaveBtnOnClick",
+             chapterSelectionPanel,
+             Reveal(adIconSaveModeBtn, ZuRemoteConfig::Intr_mode_selection, modeSelectionPanel));
 }
 
 void MainMenuScript::SaveModeBtnOnClick() {
-    if (ZuRemoteConfig::Intr_mode_selection) AdsManager::ShowInterstitilAd("ModeSaveBtnOnClick", true);
-    ThroughLoading(modeSelectionPanel, [this] {
-        Show(adIconSaveAirlineBtn, ZuRemoteConfig::Intr_airline_selection);
-        Show(airlineSelectionPanel, true);
-    });
+    SaveStep(nullptr, ZuRemoteConfig::Intr_mode_selection, "ModeSaveBtnOnClick", modeSelectionPanel,
+             Reveal(adIconSaveAirlineBtn, ZuRemoteConfig::Intr_airline_selection, airlineSelectionPanel));
 }
 
 void MainMenuScript::SaveAirlineBtnOnClick() {
-    if (ZuRemoteConfig::Intr_airline_selection) AdsManager::ShowInterstitilAd("AirlineSaveBtnOnClick", true);
-    ThroughLoading(airlineSelectionPanel, [this] {
-        Show(adIconSavePlaneBtn, ZuRemoteConfig::Intr_plane_selection);
-        Show(planeSelectionPanel, true);
-    });
+    SaveStep(nullptr, ZuRemoteConfig::Intr_airline_selection, "AirlineSaveBtnOnClick", airlineSelectionPanel,
+             Reveal(adIconSavePlaneBtn, ZuRemoteConfig::Intr_plane_selection, planeSelectionPanel));
 }
 
 void MainMenuScript::SavePlaneBtnOnClick() {
-    if (ZuRemoteConfig::Intr_plane_selection) AdsManager::ShowInterstitilAd("PlaneSaveBtnOnClick", true);
-    ThroughLoading(planeSelectionPanel, [this] {
-        Show(adIconSaveWeatherBtn, ZuRemoteConfig::Intr_weather_selection);
-        Show(weatherSelectionPanel, true);
-    });
+    SaveStep(nullptr, ZuRemoteConfig::Intr_plane_selection, "PlaneSaveBtnOnClick", planeSelectionPanel,
+             Reveal(adIconSaveWeatherBtn, ZuRemoteConfig::Intr_weather_selection, weatherSelectionPanel));
 }
 
 void MainMenuScript::SaveWeatherBtnOnClick() {
-    if (ZuRemoteConfig::Intr_weather_selection) AdsManager::ShowInterstitilAd("WeatherSaveBtnOnClick", true);
-    ThroughLoading(weatherSelectionPanel, [this] {
-        Show(adIconSaveGadgetBtn, ZuRemoteConfig::Intr_gadget_selection);
-        Show(gadgetSelectionPanel, true);
-    });
+    SaveStep(nullptr, ZuRemoteConfig::Intr_weather_selection, "WeatherSaveBtnOnClick", weatherSelectionPanel,
+             Reveal(adIconSaveGadgetBtn, ZuRemoteConfig::Intr_gadget_selection, gadgetSelectionPanel));
 }
 
 void MainMenuScript::SaveGadgetBtnOnClick() {
     Log::Info("===== Gadget START 1 =====");
-    if (ZuRemoteConfig::Intr_gadget_selection) AdsManager::ShowInterstitilAd("GadgetSaveBtnOnClick", true);
-    ThroughLoading(gadgetSelectionPanel, [this] {
-        Log::Info("===== Gadget Enter 2 =====");
-        if (AudioManager::instance) AudioManager::instance->StopBackgroundMusic();
-        AdsManager::HideMrec();
-        Show(loadingPanel, false);
-        Log::Info("===== BEFORE LOAD GAME SCENE =====");
-        engine::Time::SetTimeScale(1.f);
-        engine::SceneManager::LoadScene("GameScene");
-        Log::Info("===== AFTER LOAD GAME SCENE =====");
-    });
+    SaveStep(nullptr, ZuRemoteConfig::Intr_gadget_selection, "GadgetSaveBtnOnClick", gadgetSelectionPanel,
+             [this] {
+                 Log::Info("===== Gadget Enter 2 =====");
+                 if (AudioManager::instance) AudioManager::instance->StopBackgroundMusic();
+                 AdsManager::HideMrec();
+                 Show(loadingPanel, false);
+                 Log::Info("===== BEFORE LOAD GAME SCENE =====");
+                 engine::Time::SetTimeScale(1.f);
+                 engine::SceneManager::LoadScene("GameScene");
+                 Log::Info("===== AFTER LOAD GAME SCENE =====");
+             });
 }
 
 void MainMenuScript::InitializePlayerInfo() {
@@ -274,24 +272,20 @@ void MainMenuScript::InitializePlayerInfo() {
 
 void MainMenuScript::SettingBtnOnClick() {
     AdsManager::ShowMrec("SettingBtnOnClick");
-    ThroughLoading({}, [this] {
-        Show(settingsPanel, true);
-        Show(adIconSaveSettingBtn, ZuRemoteConfig::Intr_setting_saveBtn_selection);
-    });
+    ThroughLoading(
+        {}, Reveal(adIconSaveSettingBtn, ZuRemoteConfig::Intr_setting_saveBtn_selection, settingsPanel));
 }
 
 void MainMenuScript::SettingSaveBtnOnClick() {
     AdsManager::HideMrec();
-    if (ZuRemoteConfig::Intr_setting_saveBtn_selection) AdsManager::ShowInterstitilAd("SettingSaveBtnOnClick", true);
+    if (ZuRemoteConfig::Intr_setting_saveBtn_selection)
+        AdsManager::ShowInterstitilAd("SettingSaveBtnOnClick", true);
     Show(settingsPanel, false);
 }
 
 void MainMenuScript::ExitBtnOnClick() {
     AdsManager::ShowMrec("ExitBtnOnClick");
-    ThroughLoading({}, [this] {
-        Show(exitPanel, true);
-        Show(adIconNoExitBtn, ZuRemoteConfig::Intr_exit_noBtn_selection);
-    });
+    ThroughLoading({}, Reveal(adIconNoExitBtn, ZuRemoteConfig::Intr_exit_noBtn_selection, exitPanel));
 }
 
 void MainMenuScript::ExitNoBtnOnClick() {

@@ -8,6 +8,7 @@
 //
 // Picks only move a highlight: nothing picked is stored. The one value this
 // component writes is "FirstTime", when the player-info panel is saved.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,10 @@ public:
         adIcons_Weather, selectedBar_Gadget, adIcons_Gadget;
 
     // Shown on a save, play or "no" button when it will show an interstitial.
-    engine::Ref<engine::GameObject> adIconSaveAvatarBtn, adIconSaveFlagBtn, adIconSavePlayerInfoBtn, adIconPlayBtn,
-        adIconSaveModeBtn, adIconSaveCharacterBtn, adIconSaveAirlineBtn, adIconSavePlaneBtn, adIconSaveChapterBtn,
-        adIconSaveWeatherBtn, adIconSaveGadgetBtn, adIconSaveSettingBtn, adIconNoExitBtn;
+    engine::Ref<engine::GameObject> adIconSaveAvatarBtn, adIconSaveFlagBtn, adIconSavePlayerInfoBtn,
+        adIconPlayBtn, adIconSaveModeBtn, adIconSaveCharacterBtn, adIconSaveAirlineBtn, adIconSavePlaneBtn,
+        adIconSaveChapterBtn, adIconSaveWeatherBtn, adIconSaveGadgetBtn, adIconSaveSettingBtn,
+        adIconNoExitBtn;
 
     engine::Ref<engine::InputField> nameField;
     engine::Ref<engine::Dropdown> genderDropdown, ageDropdown;
@@ -77,6 +79,7 @@ public:
 
 private:
     struct Selection;
+    static const Selection kSelections[];
     void Pick(const Selection& s, int index);
     // Shows every icon (or none, when `iconsOn` is false), hides the icon of
     // `index`, and highlights only the bar of `index`.
@@ -88,6 +91,13 @@ private:
     // completion; `next` first hides the loading panel again.
     void ThroughLoading(engine::Ref<engine::GameObject> panel, std::function<void()> next);
     void ShowMainMenu();
+    // A save step: the MREC (when named), the interstitial (when its switch
+    // is on), then through the loading panel.
+    void SaveStep(const char* mrec, bool interstitial, const char* placement,
+                  engine::Ref<engine::GameObject> panel, std::function<void()> next);
+    // A continuation that sets an ad icon by its switch (read when it runs) and shows a panel.
+    static std::function<void()> Reveal(engine::Ref<engine::GameObject> adIcon, const bool& iconSwitch,
+                                        engine::Ref<engine::GameObject> panel);
 };
 
 }  // namespace game

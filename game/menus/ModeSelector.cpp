@@ -26,14 +26,17 @@ void ModeSelector::SelectMode(int index) {
         !modeButtons[index]->interactable)
         return;
     PreferenceManager::SetSelectedMode(index);
-    if (ZuAnalysisManager::Instance) ZuAnalysisManager::Instance->CustomEvent(fmt::format("Mode_{}_Selected", index + 1));
+    if (ZuAnalysisManager::Instance)
+        ZuAnalysisManager::Instance->CustomEvent(fmt::format("Mode_{}_Selected", index + 1));
     if (auto menu = MG_MenuHandler::Instance()) menu->OpenChapterPanel();
 }
 
 void ModeSelector::ChapterBtnClick(int mode) {
     auto menu = MG_MenuHandler::Instance();
     if (!menu) return;
-    const char* statement = mode == 0 ? "Day_Mode_Chapter_1_Selected" : mode == 1 ? "Night_Mode_Chapter_1_Selected" : "";
+    const char* statement = mode == 0   ? "Day_Mode_Chapter_1_Selected"
+                            : mode == 1 ? "Night_Mode_Chapter_1_Selected"
+                                        : "";
     const char* chosen = mode == 0 ? "Day" : mode == 1 ? "Night" : "";
     PreferenceManager::SetLastSelectedMode(chosen);
     menu->OpenWeatherSelection();

@@ -19,9 +19,10 @@ void MonkeyCarouselSelector::Start() {
 void MonkeyCarouselSelector::AssignListeners() {
     Ref<MonkeyCarouselSelector> self(this);
     auto bind = [&](const Ref<engine::Button>& button, auto call) {
-        if (button) button->onClick.AddListener([self, call] {
-            if (self) call(*self);
-        });
+        if (button)
+            button->onClick.AddListener([self, call] {
+                if (self) call(*self);
+            });
     };
     bind(leftBtn, [](MonkeyCarouselSelector& s) { s.PreviousMonkey(); });
     bind(rightBtn, [](MonkeyCarouselSelector& s) { s.NextMonkey(); });
@@ -42,7 +43,8 @@ void MonkeyCarouselSelector::UpdateUI() {
         show(m.parent, current);
         show(m.model, current);
         show(m.lockedUI, current && !unlocked);
-        if (m.unlockButton) show(Ref<engine::GameObject>(&m.unlockButton->gameObject()), current && !unlocked);
+        if (m.unlockButton)
+            show(Ref<engine::GameObject>(&m.unlockButton->gameObject()), current && !unlocked);
         if (m.selectButton) {
             show(Ref<engine::GameObject>(&m.selectButton->gameObject()), current && unlocked);
             m.selectButton->interactable = unlocked;
@@ -67,7 +69,8 @@ void MonkeyCarouselSelector::UnlockMonkey(int index) {
         PreferenceManager::UnlockMonkey(index);
         // The ad may close after the menu is gone; the unlock is kept all the same.
         if (self) self->UpdateUI();
-        if (auto ads = MG_AdController::Instance) ads->ShowAnalytics("Monkey_" + std::to_string(index) + "_Unlcoked");
+        if (auto ads = MG_AdController::Instance)
+            ads->ShowAnalytics("Monkey_" + std::to_string(index) + "_Unlcoked");
         engine::Log::Info("Claim reward for index: " + std::to_string(index));
     });
 }

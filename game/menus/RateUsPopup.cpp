@@ -27,10 +27,18 @@ void Send(const std::string& name) {
 }
 }  // namespace
 
-bool RateUsPopup::IsRated() { return Prefs::GetInt(kIsRatedKey, 0) != 0; }
-void RateUsPopup::SetIsRated(bool rated) { Prefs::SetInt(kIsRatedKey, rated ? 1 : 0); }
-bool RateUsPopup::IsFirstTimeRateUsDisplayed() { return Prefs::GetInt(kFirstShownKey, 0) != 0; }
-void RateUsPopup::SetIsFirstTimeRateUsDisplayed(bool shown) { Prefs::SetInt(kFirstShownKey, shown ? 1 : 0); }
+bool RateUsPopup::IsRated() {
+    return Prefs::GetInt(kIsRatedKey, 0) != 0;
+}
+void RateUsPopup::SetIsRated(bool rated) {
+    Prefs::SetInt(kIsRatedKey, rated ? 1 : 0);
+}
+bool RateUsPopup::IsFirstTimeRateUsDisplayed() {
+    return Prefs::GetInt(kFirstShownKey, 0) != 0;
+}
+void RateUsPopup::SetIsFirstTimeRateUsDisplayed(bool shown) {
+    Prefs::SetInt(kFirstShownKey, shown ? 1 : 0);
+}
 
 void RateUsPopup::Awake() {
     if (IsRated()) engine::Destroy(gameObject());

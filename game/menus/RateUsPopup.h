@@ -16,9 +16,9 @@ public:
     // Kept for the shell's callers; nothing reads it.
     inline static std::function<void()> ShowRateUS;
 
-    engine::Ref<engine::GameObject> rateUsBG;       // dims the game behind the popup
-    engine::Ref<engine::GameObject> rateUsPanel;    // the five star buttons
-    engine::Ref<engine::GameObject> thankYouPanel;  // after a low rating
+    engine::Ref<engine::GameObject> rateUsBG;            // dims the game behind the popup
+    engine::Ref<engine::GameObject> rateUsPanel;         // the five star buttons
+    engine::Ref<engine::GameObject> thankYouPanel;       // after a low rating
     std::vector<engine::Ref<engine::GameObject>> stars;  // lit stars, first to fifth
     // Play time counted since the popup last showed; a scene may start it ahead.
     float timerCount = 0.f;

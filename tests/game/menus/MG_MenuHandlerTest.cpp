@@ -144,9 +144,12 @@ TEST_F(MG_MenuHandlerTest, MainMenuButtonsAndAnswers) {
         std::vector<std::string> asked;
     };
     const Case cases[] = {
-        {&MG_MenuHandler::ContinueBtnClick, 2,
+        {&MG_MenuHandler::ContinueBtnClick,
+         2,
          {"CustomEvent(Continue_Btn_Clk)", "ShowAd(INTERSTITIAL,Continue_Btn,none)"}},
-        {&MG_MenuHandler::SettingBtnClick, 4, {"CustomEvent(Setting_Btn_Clk)", "ShowAd(INTERSTITIAL,Settings,none)"}},
+        {&MG_MenuHandler::SettingBtnClick,
+         4,
+         {"CustomEvent(Setting_Btn_Clk)", "ShowAd(INTERSTITIAL,Settings,none)"}},
         {&MG_MenuHandler::ExitBtnClick, 2, {"CustomEvent(Exit_Btn_Clk)"}},
         {&MG_MenuHandler::ExitNoBtnClick, 0, {"CustomEvent(Exit_No_Btn_Clk)"}},
         {&MG_MenuHandler::PrivacyBtnClick, 3, {"CustomEvent(Privacy_Btn_Clk)"}},

@@ -47,11 +47,11 @@ protected:
                            &m.adIcons_Airline, &m.selectedBar_Plane, &m.adIcons_Plane, &m.selectedBar_Weather,
                            &m.adIcons_Weather, &m.selectedBar_Gadget, &m.adIcons_Gadget})
             *list = List("entry" + std::to_string(n++) + "_", 4);
-        for (auto* icon : {&m.adIconSaveAvatarBtn, &m.adIconSaveFlagBtn, &m.adIconSavePlayerInfoBtn,
-                           &m.adIconPlayBtn, &m.adIconSaveModeBtn, &m.adIconSaveCharacterBtn,
-                           &m.adIconSaveAirlineBtn, &m.adIconSavePlaneBtn, &m.adIconSaveChapterBtn,
-                           &m.adIconSaveWeatherBtn, &m.adIconSaveGadgetBtn, &m.adIconSaveSettingBtn,
-                           &m.adIconNoExitBtn})
+        for (auto* icon :
+             {&m.adIconSaveAvatarBtn, &m.adIconSaveFlagBtn, &m.adIconSavePlayerInfoBtn, &m.adIconPlayBtn,
+              &m.adIconSaveModeBtn, &m.adIconSaveCharacterBtn, &m.adIconSaveAirlineBtn, &m.adIconSavePlaneBtn,
+              &m.adIconSaveChapterBtn, &m.adIconSaveWeatherBtn, &m.adIconSaveGadgetBtn,
+              &m.adIconSaveSettingBtn, &m.adIconNoExitBtn})
             *icon = &Obj("adIcon");
         auto& name = Obj("nameField", true).AddComponent<engine::InputField>();
         name.placeholder = &Obj("placeholder", true).AddComponent<engine::Text>();
@@ -99,9 +99,17 @@ TEST_F(MainMenuScriptTest, PicksMoveTheHighlightAndAskForAnAdAsTheirSwitchesSay)
         std::vector<bool> icons;
     };
     const Case avatarCases[] = {
-        {"rewarded ready", true, true, true, {"ShowAd(REWARDED,AvatarSelectionBtn_RewrdAd,action)"},
+        {"rewarded ready",
+         true,
+         true,
+         true,
+         {"ShowAd(REWARDED,AvatarSelectionBtn_RewrdAd,action)"},
          {true, true, false, true}},
-        {"falls back to the interstitial", true, false, true, {"ShowAd(INTERSTITIAL,AvatarSelectionBtn_InterAd,none)"},
+        {"falls back to the interstitial",
+         true,
+         false,
+         true,
+         {"ShowAd(INTERSTITIAL,AvatarSelectionBtn_InterAd,none)"},
          {true, true, false, true}},
         {"nothing loaded: nothing shown", true, false, false, {}, {true, true, false, true}},
         {"switch off: no ad, no icons", false, true, true, {}, {false, false, false, false}},
@@ -184,8 +192,9 @@ TEST_F(MainMenuScriptTest, FirstLaunchWalkThroughTheWholeChainIntoTheGame) {
     std::vector<std::string> order;
     for (auto& l : logs.lines)
         if (l.text.starts_with("=====")) order.push_back(l.text);
-    EXPECT_THAT(order, ElementsAre("===== Gadget START 1 =====", "===== Gadget Enter 2 =====",
-                                   "===== BEFORE LOAD GAME SCENE =====", "===== AFTER LOAD GAME SCENE ====="));
+    EXPECT_THAT(order,
+                ElementsAre("===== Gadget START 1 =====", "===== Gadget Enter 2 =====",
+                            "===== BEFORE LOAD GAME SCENE =====", "===== AFTER LOAD GAME SCENE ====="));
 }
 
 TEST_F(MainMenuScriptTest, SavingTwiceWhileTheBarFillsRunsTheContinuationTwice) {

@@ -15,8 +15,9 @@ class MenusFixture : public adstest::AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        engine::SceneManager::SetBuildList(
-            {{"Splash", [](engine::Scene&) {}}, {"MainMenu", [](engine::Scene&) {}}, {"GameScene", [](engine::Scene&) {}}});
+        engine::SceneManager::SetBuildList({{"Splash", [](engine::Scene&) {}},
+                                            {"MainMenu", [](engine::Scene&) {}},
+                                            {"GameScene", [](engine::Scene&) {}}});
         rt.LoadSceneNow(1);
     }
     static engine::GameObject& Obj(const std::string& name, bool active = false) {

@@ -83,8 +83,14 @@ TEST_F(SelectorsTest, ChapterButtonsStoreDayOrNightAndMoveToTheWeather) {
         std::vector<std::string> asked;  // after the weather step's own event and interstitial
     };
     const Case cases[] = {
-        {0, "Day", {"CustomEvent(Day_Mode_Chapter_1_Selected)", "ShowAd(INTERSTITIAL,Day_Mode_Chapter_1_Selected,none)"}},
-        {1, "Night", {"CustomEvent(Night_Mode_Chapter_1_Selected)", "ShowAd(INTERSTITIAL,Night_Mode_Chapter_1_Selected,none)"}},
+        {0,
+         "Day",
+         {"CustomEvent(Day_Mode_Chapter_1_Selected)",
+          "ShowAd(INTERSTITIAL,Day_Mode_Chapter_1_Selected,none)"}},
+        {1,
+         "Night",
+         {"CustomEvent(Night_Mode_Chapter_1_Selected)",
+          "ShowAd(INTERSTITIAL,Night_Mode_Chapter_1_Selected,none)"}},
         {2, "", {}},  // no name to send: nothing sent, nothing shown, the empty text stored
     };
     for (const auto& c : cases) {
@@ -169,7 +175,8 @@ TEST_F(CarouselTest, UnlockGoesThroughTheRewardedAdAndOnlyAGrantedRewardUnlocks)
     ads.lastRewardAction();  // granted
     EXPECT_EQ(Prefs::GetInt("MonkeyUnlocked_3", 0), 1);
     EXPECT_EQ(Of(c.monkeys[3]), (View{true, false, false, true}));
-    EXPECT_THAT(journal, ElementsAre("ShowAd(REWARDED,Monkey_Unlock,action)", "CustomEvent(Monkey_3_Unlcoked)"));
+    EXPECT_THAT(journal,
+                ElementsAre("ShowAd(REWARDED,Monkey_Unlock,action)", "CustomEvent(Monkey_3_Unlcoked)"));
     EXPECT_TRUE(logs.Has("Claim reward for index: 3"));
 }
 
