@@ -18,8 +18,6 @@
 namespace engine::sdk {
 namespace {
 
-AdSimulation* gCurrent = nullptr;
-
 std::string Key(std::string_view a, std::string_view b, std::string_view c = {}) {
     std::string k = "sdk.";
     k += a;
@@ -61,13 +59,13 @@ void Place(GameObject& go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
 
 }  // namespace
 
-AdSimulation::~AdSimulation() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
+AdSimulation::~AdSimulation() = default;
 
+// Found on the current runtime each time, so nested runtimes (tests) each have their own.
 AdSimulation& AdSimulation::Get() {
-    if (!gCurrent) gCurrent = &Runtime::Current().AddSystem<AdSimulation>();
-    return *gCurrent;
+    auto& rt = Runtime::Current();
+    if (auto* s = rt.GetSystem<AdSimulation>()) return *s;
+    return rt.AddSystem<AdSimulation>();
 }
 
 double AdSimulation::now() const {
@@ -250,7 +248,7 @@ void AdSimulation::SyncView() {
         auto& overlay = Rect(root.transform(), "adOverlay");
         overlay.GetComponent<RectTransform>()->Stretch();
         auto& shade = overlay.AddComponent<Image>();
-        shade.color = {0.06f, 0.07f, 0.10f, 0.97f};
+        shade.color = {0.06f, 0.07f, 0.10f, 1.f};
         overlay.AddComponent<Button>().onClick.AddListener([this] { ClickFullScreen(); });
         auto& card = Rect(overlay.transform(), "adOverlayCard");
         auto& cardImg = card.AddComponent<Image>();

@@ -1,0 +1,143 @@
+// The simulated ad SDKs: events on the main thread a frame later, fill and
+// error controls, the full-screen ad's reward and close, ad view frames.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Application.h"
+#include "engine/sdk/AdSimulation.h"
+#include "engine/sdk/AdmobSdk.h"
+#include "engine/sdk/MaxSdk.h"
+
+namespace {
+
+using engine::Settings;
+using engine::sdk::AdSimulation;
+using engine::sdk::MaxSdk;
+
+class AdSimulationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = Settings::GetJson("sdk");
+        Settings::SetJson("sdk", {{"ads", {{"autoClose", 0}}}});
+        MaxSdk::InitializeSdk();
+        rt.RunFor(0.3f);
+    }
+    void TearDown() override {
+        Settings::SetJson("sdk", saved.value_or(nullptr));
+        engine::Application::ResetForTests();
+    }
+    std::optional<nlohmann::json> saved;
+    engine::Runtime rt;
+};
+
+TEST_F(AdSimulationTest, LoadsAnswerOnALaterFrameAndFollowTheFillAndErrorControls) {
+    struct Case {
+        const char* fill;
+        const char* error;
+        std::string heard;
+    };
+    for (const Case& c : {Case{"1", "NoFill", "loaded"}, Case{"0", "NoFill", "failed NoFill"},
+                          Case{"0", "NetworkTimeout", "failed NetworkTimeout"}}) {
+        Settings::Set("sdk.ads.interstitial.fill", c.fill);
+        Settings::Set("sdk.ads.interstitial.error", c.error);
+        std::string heard;
+        auto a = MaxSdk::Interstitial().OnAdLoadedEvent.AddListener(
+            [&](const std::string&, const engine::sdk::MaxAdInfo& i) { heard = "loaded"; EXPECT_EQ(i.adFormat, "INTER"); });
+        auto b = MaxSdk::Interstitial().OnAdLoadFailedEvent.AddListener(
+            [&](const std::string&, const engine::sdk::MaxErrorInfo& e) {
+                heard = std::string("failed ") + engine::sdk::MaxErrorCodeName(e.code);
+            });
+        const std::string unit = std::string("unit-") + c.fill + c.error;
+        MaxSdk::LoadInterstitial(unit);
+        EXPECT_EQ(heard, "");
+        rt.RunFor(0.4f);
+        EXPECT_EQ(heard, "") << "before the load delay";
+        rt.RunFor(0.2f);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(MaxSdk::IsInterstitialReady(unit), c.heard == "loaded");
+        a.Disconnect();
+        b.Disconnect();
+    }
+}
+
+TEST_F(AdSimulationTest, ARewardedAdGivesItsRewardOnlyAfterItsTimeAndCannotBeSkippedAfterwards) {
+    MaxSdk::LoadRewardedAd("r");
+    rt.RunFor(0.6f);
+    std::vector<std::string> heard;
+    auto& ev = MaxSdk::Rewarded();
+    auto c1 = ev.OnAdDisplayedEvent.AddListener([&](auto&, auto&) { heard.push_back("displayed"); });
+    auto c2 = ev.OnAdReceivedRewardEvent.AddListener([&](auto&, auto&, auto&) { heard.push_back("reward"); });
+    auto c3 = ev.OnAdHiddenEvent.AddListener([&](auto&, auto&) { heard.push_back("hidden"); });
+    auto c4 = ev.OnAdRevenuePaidEvent.AddListener([&](auto&, const engine::sdk::MaxAdInfo& i) {
+        heard.push_back("paid");
+        EXPECT_GT(i.revenue, 0);
+    });
+    MaxSdk::ShowRewardedAd("r", "Claim");
+    EXPECT_TRUE(heard.empty());
+    rt.RunFrames(2);
+    EXPECT_TRUE(engine::Application::isPaused());
+    EXPECT_FALSE(MaxSdk::IsRewardedAdReady("r"));
+    rt.RunFor(2.1f);
+    EXPECT_EQ(AdSimulation::Get().CloseFullScreen(false), "the reward was already given; the ad can no longer be skipped");
+    EXPECT_EQ(AdSimulation::Get().CloseFullScreen(), "");
+    rt.RunFrames(2);
+    EXPECT_THAT(heard, testing::ElementsAre("displayed", "paid", "reward", "hidden"));
+    EXPECT_FALSE(engine::Application::isPaused());
+    EXPECT_EQ(AdSimulation::Get().CloseFullScreen(), "no full-screen ad is showing");
+}
+
+TEST_F(AdSimulationTest, ShowingWithoutAnAdFailsToDisplay) {
+    std::string code;
+    auto c = MaxSdk::Interstitial().OnAdDisplayFailedEvent.AddListener(
+        [&](auto&, const engine::sdk::MaxErrorInfo& e, auto&) { code = engine::sdk::MaxErrorCodeName(e.code); });
+    MaxSdk::ShowInterstitial("never-loaded", "p");
+    rt.RunFrames(2);
+    EXPECT_EQ(code, "FullscreenAdNotReady");
+    EXPECT_EQ(AdSimulation::Get().fullScreen(), nullptr);
+}
+
+TEST_F(AdSimulationTest, AdViewsSitAtTheirPositionInPointsTimesTheDensity) {
+    engine::Screen::SetSize(1920, 1080);
+    engine::Screen::SetSafeArea({0, 0, 1920, 1080});
+    MaxSdk::CreateBanner("b", engine::sdk::MaxAdViewPosition::BottomCenter);
+    MaxSdk::ShowBanner("b");
+    rt.RunFor(0.6f);
+    ASSERT_TRUE(MaxSdk::IsAdViewVisible("b"));
+    const auto layout = MaxSdk::GetBannerLayout("b");
+    EXPECT_FLOAT_EQ(layout.x, 320);  // (960 - 320) / 2 points
+    EXPECT_FLOAT_EQ(layout.y, 490);  // 540 - 50
+    const engine::sdk::AdFrame* frame = nullptr;
+    for (auto& [id, f] : AdSimulation::Get().frames())
+        if (f.visible) frame = &f;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FLOAT_EQ(frame->x, 640);
+    EXPECT_FLOAT_EQ(frame->y, 980);
+    EXPECT_FLOAT_EQ(frame->width, 640);
+    auto* view = rt.FindByPath("AdSimulationView");
+    ASSERT_NE(view, nullptr);
+    MaxSdk::HideBanner("b");
+    rt.RunFrames(1);
+    EXPECT_FALSE(MaxSdk::IsAdViewVisible("b"));
+}
+
+TEST_F(AdSimulationTest, WorkPostedFromAnotherThreadRunsOnTheMainThread) {
+    const auto main = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::thread t([&] { AdSimulation::Get().Post([&] { ranOn = std::this_thread::get_id(); }); });
+    t.join();
+    rt.RunFrames(1);
+    EXPECT_EQ(ranOn, main);
+}
+
+TEST_F(AdSimulationTest, EachRuntimeStartsWithFreshSdks) {
+    EXPECT_TRUE(MaxSdk::IsInitialized());
+    engine::Runtime other;
+    EXPECT_FALSE(MaxSdk::IsInitialized());
+}
+
+}  // namespace
