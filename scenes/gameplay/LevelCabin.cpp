@@ -18,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "game/interaction/PickableObject.h"
 #include "game/missions/MissionDropPoint.h"
+#include "scenes/characters/CharacterRig.h"
+#include "scenes/characters/CharacterClips.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/gameplay/LevelParts.h"
 
@@ -127,18 +129,19 @@ void BuildGalley(Transform* c) {
         Visual({0.6f, 0.62f, 0.66f, 1.f}));
 }
 
-// A seated figure: legs forward (towards -Z), torso and head on the seat.
+// A seated passenger on the rig, its feet on the floor in front of the seat.
 engine::Animator& SeatedPassenger(Transform* parent, int index, glm::vec3 seat, glm::vec4 shirt,
                                   glm::vec4 skin) {
-    auto& root = GameObject::Create("animatorsNPCs" + std::to_string(index), parent);
-    root.transform().localPosition = seat;
-    Transform* r = &root.transform();
-    geo::Capsule("torso", r, {0.f, 0.42f, 0.08f}, 0.19f, 0.75f, Visual(shirt));
-    geo::Sphere("head", r, {0.f, 0.92f, 0.05f}, 0.14f, Visual(skin));
-    Box("legs", r, {0.f, 0.12f, -0.22f}, {0.34f, 0.14f, 0.45f}, Visual({0.2f, 0.2f, 0.25f, 1.f}));
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.SetRuntimeAnimatorController(PassengerController());
-    return animator;
+    auto look = characters::VariedLook(index);
+    look.shirt = shirt;
+    look.skin = skin;
+    look.height = 1.f;  // sized to the seat
+    characters::RigOptions options;
+    options.controller = characters::SeatedSet(index % 3 == 1);
+    options.matchStride = false;
+    const glm::vec3 feet{seat.x, seat.y - 0.53f, seat.z + 0.02f};
+    return *characters::BuildHumanoid("animatorsNPCs" + std::to_string(index), parent, feet, 0.f, look, options)
+                .animator;
 }
 
 void BuildSeats(Transform* c, CabinParts& parts) {

@@ -14,6 +14,7 @@
 #include "game/interaction/PickableObject.h"
 #include "game/missions/SecurityNPC.h"
 #include "game/missions/SecurityScanner.h"
+#include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/gameplay/LevelParts.h"
 
@@ -79,13 +80,15 @@ const std::array<Passenger, 4>& Queue() {
 game::SecurityNPC& QueuedPassenger(Transform* parent, int index, const Passenger& data) {
     const std::string name = "npcs" + std::to_string(index);
     // Queued along the lane behind the spot, facing it.
-    auto& root =
-        Figure(name, parent, {kSpotX - 4.f - 1.2f * float(index), 0.f, kLaneZ}, data.shirt, data.skin);
-    root.transform().SetLocalEulerAngles({0.f, -90.f, 0.f});
+    auto look = characters::VariedLook(index * 2 + 1);
+    look.shirt = data.shirt;
+    look.skin = data.skin;
+    const auto rig =
+        characters::BuildHumanoid(name, parent, {kSpotX - 4.f - 1.2f * float(index), 0.f, kLaneZ}, -90.f, look);
+    auto& root = *rig.root;
     auto& outline = root.AddComponent<engine::Outline>();
     outline.SetEnabled(false);
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.SetRuntimeAnimatorController(PassengerController());
+    auto& animator = *rig.animator;
     auto& npc = root.AddComponent<game::SecurityNPC>();
     npc.hasPermissionableItems = data.permitted;
     npc.outline = &outline;
