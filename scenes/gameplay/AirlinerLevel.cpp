@@ -15,6 +15,7 @@
 #include "game/missions/ObjectiveBarController.h"
 #include "game/state/MG_GameHandler.h"
 #include "scenes/gameplay/LevelParts.h"
+#include "scenes/gameplay/MissionContent.h"
 
 namespace scenes {
 
@@ -32,8 +33,8 @@ std::vector<game::GameplayObjectives> ObjectiveTexts() {
         {0, {"Stow each bag in its bin", "Close the overhead bins", "Close the cabin door"}},
         {1, {"Serve the food trays", "Serve the drinks", "Collect the empty trays"}},
         {2, {"Calm the angry passenger", "Keep the anger down", "Settle the cabin"}},
-        {3, {"Secure the loose items", "Close the bins", "Beat the countdown"}},
-        {4, {"Find the lost suitcase", "Bring it to its owner", "Land happy"}},
+        {3, {"Close the overhead bins", "Pick up the loose items", "Store the food cart"}},
+        {4, {"Talk to the passenger", "Find the green suitcase", "Bring it to its owner"}},
         {5, {"Enjoy the flight", "", ""}},
     };
 }
@@ -112,6 +113,10 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
     flow.Register(gm);
     MissionContext ctx{root, managers.transform(), ui, outside, cabin, gm, flow};
     const SecurityParts checkpoint = BuildSecurityCheckContent(ctx);
+
+    BuildTurbulenceContent(ctx);
+    BuildLostLuggageContent(ctx);
+    BuildMissionCutscene();
 
     // ---- boarding start and the player ----
     auto& trigger = outside.startTrigger->AddComponent<game::MissionStartTrigger>();

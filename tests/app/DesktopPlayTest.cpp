@@ -20,6 +20,7 @@ protected:
         Audio::SetDefaultOutput(AudioOutput::Silent);
         Input::ResetAll();
         Prefs::SetInt("IsFirstInstall", 1);  // no welcome panel in the way
+        Prefs::SetInt("Mission", 0);         // nor the story cutscene of a fresh game
         SceneManager::SetBuildList(scenes::BuildList());
         rt.LoadSceneNow(0);
         rt.LoadSceneNow(2);

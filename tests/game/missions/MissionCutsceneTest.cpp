@@ -1,0 +1,143 @@
+// The story cutscene: which half plays for which stage, where each half
+// ends, the skip button through each ad path, and a scene without a player.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/ads/AdsManager.h"
+#include "game/missions/MissionCutsceneController.h"
+#include "support/GameFixture.h"
+#include "game/ads/AdsTestSupport.h"
+
+namespace {
+
+using engine::GameObject;
+
+class CutsceneTest : public testsupport::GameFixture {
+protected:
+    void TearDown() override { game::AdController::instance.Reset(); }
+
+    // A 40 s clip; stage absent when nullopt.
+    void Load(std::optional<int> stage, float midPoint = 0.5f, bool withPlayer = true, bool withAds = false) {
+        if (stage)
+            engine::Prefs::SetInt("Mission", *stage);
+        else
+            engine::Prefs::DeleteKey("Mission");
+        rt.LoadSceneNow("GameScene", [&](engine::Scene&) {
+            if (withAds) ads = &GameObject::Create("ads").AddComponent<adstest::FakeAdController>();
+            canvas = &GameObject::Create("videoCanvas");
+            if (withPlayer) {
+                player = &GameObject::Create("videoPlayer", &canvas->transform()).AddComponent<engine::VideoPlayer>();
+                player->SetClip(engine::VideoClip::TestPattern("story", 40.0, 16, 9));
+            }
+            skip = &GameObject::Create("skipButton", &canvas->transform()).AddComponent<engine::Button>();
+            cutscene = &canvas->AddComponent<game::MissionCutsceneController>();
+            cutscene->videoCanvas = canvas;
+            cutscene->skipButton = skip;
+            cutscene->midPoint = midPoint;
+        });
+        Frames(1);
+    }
+    bool Shown() const { return canvas->activeSelf(); }
+
+    GameObject* canvas = nullptr;
+    engine::VideoPlayer* player = nullptr;
+    engine::Button* skip = nullptr;
+    game::MissionCutsceneController* cutscene = nullptr;
+    adstest::FakeAdController* ads = nullptr;
+};
+
+TEST_F(CutsceneTest, EachStageGetsItsHalfOrNone) {
+    struct Case {
+        std::optional<int> stage;
+        bool plays;
+        double from, to;  // seconds of the clip
+    };
+    const Case cases[] = {
+        {std::nullopt, true, 0, 20}, {-1, true, 0, 20}, {2, true, 20, 40},
+        {0, false, 0, 0},            {1, false, 0, 0},  {3, false, 0, 0}, {4, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage ? std::to_string(*c.stage) : "absent");
+        logs.Clear();
+        Load(c.stage);
+        if (!c.plays) {
+            EXPECT_FALSE(Shown());
+            continue;
+        }
+        Frames(4);  // prepared, started
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_NEAR(player->time(), c.from, 0.1);
+        EXPECT_TRUE(logs.Has(c.from == 0 ? "Cutscene: Playing START -> MID" : "Cutscene: Playing MID -> END"));
+        EXPECT_TRUE(logs.Has("Video Prepared. Length: 40 seconds"));
+        RunFor(float(c.to - c.from) - 0.3f);
+        EXPECT_TRUE(Shown()) << "still playing just before its end";
+        RunFor(0.5f);
+        EXPECT_FALSE(Shown());
+        EXPECT_TRUE(cutscene->cutsceneFinished);
+        EXPECT_EQ(logs.Count("Cutscene Finished."), 1u);
+    }
+}
+
+TEST_F(CutsceneTest, AMiddleAtOrPastTheEndStillFinishesAtTheClipsEnd) {
+    Load(-1, 1.5f);
+    RunFor(39.5f);
+    EXPECT_TRUE(Shown());
+    RunFor(1.f);
+    EXPECT_FALSE(Shown()) << "the first half ends with the clip";
+
+    Load(2, 1.f);
+    Frames(4);
+    EXPECT_FALSE(Shown()) << "nothing is left of the second half";
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(CutsceneTest, WithoutAVideoPlayerTheCanvasIsHidden) {
+    Load(-1, 0.5f, /*withPlayer=*/false);
+    EXPECT_TRUE(logs.Has(engine::LogLevel::Error, "MissionCutsceneController: VideoPlayer not assigned."));
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(CutsceneTest, SkipEndsTheCutsceneThroughEachAdPath) {
+    struct Case {
+        const char* name;
+        bool withAds, rewarded, interstitial;
+        const char* ad;           // the request journalled, "" for none
+        bool endsAtOnce;          // without waiting
+        bool endsAfterASecond;    // real time
+    };
+    const Case cases[] = {
+        {"no ad controller", false, false, false, "", true, true},
+        {"nothing ready", true, false, false, "", true, true},
+        {"interstitial", true, false, true, "ShowAd(INTERSTITIAL,Skip Cutscene Intr Ad,none)", false, true},
+        {"rewarded", true, true, true, "ShowAd(REWARDED,Skip Cutscene Rewarded Ad,action)", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        adstest::journal.clear();
+        Load(-1, 0.5f, true, c.withAds);
+        if (ads) {
+            ads->rewardedAvailable = c.rewarded;
+            ads->interstitialAvailable = c.interstitial;
+        }
+        Frames(4);
+        skip->Click();
+        EXPECT_EQ(!Shown(), c.endsAtOnce);
+        EXPECT_EQ(adstest::journal.empty() ? std::string() : adstest::journal.back(), c.ad);
+        RunFor(1.1f);
+        EXPECT_EQ(!Shown(), c.endsAfterASecond);
+        if (c.rewarded) {
+            EXPECT_TRUE(player->isPlaying()) << "plays on until the reward comes";
+            ads->lastRewardAction();
+            EXPECT_FALSE(Shown());
+            ads->lastRewardAction();  // a second grant finds it finished
+        }
+        EXPECT_EQ(logs.Count("Cutscene Finished."), 1u);
+        logs.Clear();
+        skip->Click();  // once finished, skip does nothing
+        EXPECT_FALSE(logs.Has("Cutscene Skip Button Pressed."));
+        ads = nullptr;
+    }
+}
+
+}  // namespace
