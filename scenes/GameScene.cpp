@@ -1,6 +1,10 @@
 #include "scenes/GameScene.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "game/state/MG_UIManager.h"
+#include "scenes/common/AdPanels.h"
 #include "scenes/gameplay/AirlinerLevel.h"
 #include "scenes/gameplay/Player.h"
 #include "scenes/gameplay/SandboxProps.h"
@@ -14,6 +18,12 @@ void BuildGameScene(engine::Scene& scene) {
     const PlayerParts player = BuildPlayer(scene, shell);
     BuildAirlinerLevel(scene, player, shell);
     BuildSandboxProps(scene);
+    // Pause, level complete, day ended and welcome hold the timed ad back; the tool panels do not.
+    if (shell.uiManager) {
+        const auto& p = shell.uiManager->panels;
+        BuildTimedInterstitial({p.begin(), p.begin() + std::min<size_t>(4, p.size())});
+    }
+    BuildAdTestPanel();
 }
 
 }  // namespace scenes

@@ -1,0 +1,73 @@
+#include "scenes/common/AdPanels.h"
+
+#include "engine/core/Settings.h"
+#include "game/ads/AdTestUI.h"
+#include "game/ads/TestingAds.h"
+#include "game/ads/TimerAdController.h"
+#include "scenes/common/UiKit.h"
+
+namespace scenes {
+
+using namespace scenes::ui;
+using engine::GameObject;
+
+void BuildTimedInterstitial(const std::vector<engine::Ref<GameObject>>& blockingPanels) {
+    auto& canvas = MakeCanvas("TimerAdCanvas", 40);
+    auto& counter = Panel(canvas.transform(), "adCounter", {0.5f, 0.5f}, {0, 0}, {560, 200}, palette::kPanel);
+    auto& text = Label(counter.transform(), "timerTextMesh", "Ad in 3", 72, {0.5f, 0.5f}, {0, 0}, {520, 160},
+                       engine::TextAnchor::MiddleCenter, palette::kText, true);
+    auto& countdown = counter.gameObject().AddComponent<game::TimerAdCountdown>();
+    countdown.label = &text;
+    counter.gameObject().SetActive(false);
+
+    auto& timer = GameObject::Create("TimerAdController").AddComponent<game::TimerAdController>();
+    timer.adCounter = &counter.gameObject();
+    timer.timerTextMesh = &text;
+    timer.panels = blockingPanels;
+}
+
+void BuildAdTestPanel() {
+    if (!engine::Settings::GetBool("ads.testPanel", false)) return;
+    auto& canvas = MakeCanvas("AdTestCanvas", 60);
+    auto& panel = Element(canvas.transform(), "buttonsPanel", {0.f, 0.5f}, {190, 0}, {340, 860});
+    struct Entry {
+        const char* name;
+        const char* label;
+    };
+    const Entry entries[] = {{"interstitialButton", "Interstitial"}, {"rewardedButton", "Rewarded"},
+                             {"bannerToggleButton", ""},             {"nativeToggleButton", ""},
+                             {"appOpenButton", "App Open"},          {"directRewardedButton", "Rewarded (direct)"},
+                             {"debuggerButton", "Debugger"}};
+    std::vector<engine::Button*> buttons;
+    float y = 370;
+    for (const Entry& e : entries) {
+        buttons.push_back(&MakeButton(panel.transform(), e.name, e.label, {0.5f, 0.5f}, {0, y}, {320, 96},
+                                      palette::kButtonBlue, 30));
+        y -= 112;
+    }
+    auto labelOf = [](engine::Button* b) { return b->gameObject().GetComponentInChildren<engine::Text>(); };
+
+    auto& ui = canvas.gameObject().AddComponent<game::AdTestUI>();
+    ui.buttonsPanel = &panel;
+    ui.interstitialButton = buttons[0];
+    ui.rewardedButton = buttons[1];
+    ui.bannerToggleButton = buttons[2];
+    ui.nativeToggleButton = buttons[3];
+    ui.appOpenButton = buttons[4];
+    ui.bannerButtonLabel = labelOf(buttons[2]);
+    ui.nativeButtonLabel = labelOf(buttons[3]);
+
+    auto& debug = Label(canvas.transform(), "debugText", "", 26, {0.5f, 0.f}, {0, 170}, {1500, 80},
+                        engine::TextAnchor::MiddleCenter, palette::kText);
+    auto& testing = canvas.gameObject().AddComponent<game::TestingAds>();
+    testing.debugText = &debug;
+    engine::Ref<game::TestingAds> t = &testing;
+    buttons[5]->onClick.AddListener([t] {
+        if (t) t->ShowRewardedAd();
+    });
+    buttons[6]->onClick.AddListener([t] {
+        if (t) t->ShowDebugger();
+    });
+}
+
+}  // namespace scenes
