@@ -1,14 +1,18 @@
 #include "app/Game.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "app/DefaultSettings.h"
@@ -57,6 +61,37 @@ bool SoundDeviceLikely() {
     return false;
 }
 
+// A scenario's `restart` runs the rest of the file in a fresh process: these
+// tell the new process where to go on and whether it is still a QA device.
+constexpr const char* kResumeEnv = "SKYMONKEY_SCENARIO_RESUME";
+constexpr const char* kPlayerDeviceEnv = "SKYMONKEY_SCENARIO_PLAYER_DEVICE";
+
+int TakeResumeLine() {
+    const char* v = std::getenv(kResumeEnv);
+    int line = 1;
+    if (v && !ParseScenarioInt(v, line)) line = 1;
+    unsetenv(kResumeEnv);
+    return std::max(1, line);
+}
+
+// Replaces this process with the same program and arguments. Nothing is
+// saved on the way: the store keeps only what the game saved, as after a kill.
+std::string Reexec(int nextLine, bool qaDevice) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+    if (args.empty()) return "cannot read this process's command line";
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv(kResumeEnv, std::to_string(nextLine).c_str(), 1);
+    if (!qaDevice) setenv(kPlayerDeviceEnv, "1", 1);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    execv("/proc/self/exe", argv.data());
+    return fmt::format("could not start the game again: {}", std::strerror(errno));
+}
+
 bool StopRequested(engine::Runtime& rt) {
     if (gStopSignal) rt.RequestQuit();
     return rt.quitRequested();
@@ -92,9 +127,10 @@ int RunGame(const Options& options) {
     // timed headless runs) needs them to close by themselves to go on.
     if (!scenario && !options.headless && !options.offscreen && !engine::Settings::Has("sdk.ads.autoClose"))
         engine::Settings::Set("sdk.ads.autoClose", "0");
-    if (scenario) {
+    if (scenario && !std::getenv(kPlayerDeviceEnv)) {
         // A scenario run is a QA device: its id joins the remote "deviceIds"
-        // list, so informational log lines stay on for the checks to read.
+        // list, so informational log lines stay on for the checks to read
+        // (until the scenario asks for a normal player's device).
         auto ids = engine::Settings::GetJson("remoteConfig.deviceIds").value_or(nlohmann::json::array());
         if (!ids.is_array()) ids = nlohmann::json::array();
         ids.push_back(engine::Application::deviceUniqueIdentifier());
@@ -174,7 +210,8 @@ int RunGame(const Options& options) {
             if (!display->SaveScreenshot(a[0])) return fmt::format("could not write '{}'", a[0]);
             return {};
         });
-        exitCode = runner.RunFile(*options.scenario);
+        runner.SetRestartHandler(Reexec);
+        exitCode = runner.RunFile(*options.scenario, TakeResumeLine());
     } else if (!display || display->offscreen()) {
         std::optional<float> limit = options.seconds;
         if (fellBack && !limit) limit = 10.f;

@@ -3,13 +3,22 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "app/ScenarioFields.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/PlayerControl.h"
 #include "engine/platform/PlatformControls.h"
+#include "engine/prefs/DataDir.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -24,9 +33,171 @@ engine::Text* TextOf(engine::GameObject& go) {
     return go.GetComponentInChildren<engine::Text>(true);
 }
 
+// "1,0,0" or "0.5": the numbers of an expected value.
+bool ParseNumbers(const std::string& s, std::vector<float>& out) {
+    out.clear();
+    std::stringstream in(s);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        float v = 0;
+        if (!ParseScenarioFloat(part, v)) return false;
+        out.push_back(v);
+    }
+    return !out.empty();
+}
+
+std::string CompareField(const engine::FieldValue& got, const std::string& want, float tol) {
+    const std::string gotText = engine::FieldValueText(got);
+    auto mismatch = [&] { return fmt::format("expected {}, got {}", want, gotText); };
+    if (std::holds_alternative<std::string>(got)) return std::get<std::string>(got) == want ? "" : mismatch();
+    if (std::holds_alternative<bool>(got)) {
+        if (want != "true" && want != "false")
+            return fmt::format("the field is a bool ({}), not '{}'", gotText, want);
+        return std::get<bool>(got) == (want == "true") ? "" : mismatch();
+    }
+    std::vector<float> w;
+    if (!ParseNumbers(want, w)) return fmt::format("'{}' is not a number or a list of numbers", want);
+    std::vector<float> g;
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int> || std::is_same_v<V, float>)
+                g = {float(v)};
+            else if constexpr (std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
+                               std::is_same_v<V, glm::vec4>)
+                for (int i = 0; i < V::length(); ++i) g.push_back(v[i]);
+        },
+        got);
+    if (g.size() != w.size())
+        return fmt::format("expected {} numbers, the field has {} ({})", w.size(), g.size(), gotText);
+    for (size_t i = 0; i < g.size(); ++i)
+        if (std::abs(g[i] - w[i]) > tol) return mismatch();
+    return {};
+}
+
+// A file named relative to the data dir; nothing outside it is reachable.
+std::optional<std::filesystem::path> DataFile(const std::string& name, std::string& why) {
+    const std::filesystem::path rel(name);
+    if (name.empty() || rel.is_absolute()) {
+        why = fmt::format("'{}' must be a path inside the data dir", name);
+        return std::nullopt;
+    }
+    for (const auto& part : rel)
+        if (part == "..") {
+            why = fmt::format("'{}' must not leave the data dir", name);
+            return std::nullopt;
+        }
+    return engine::DataDir::Path() / rel;
+}
+
 }  // namespace
 
 void RegisterEngineCommands(ScenarioRunner& runner) {
+    RegisterEngineFieldTables();
+    runner.Register("expect-field", [&runner](const Args& a) -> std::string {
+        float tol = 1e-4f;
+        if ((a.size() != 3 && a.size() != 4) ||
+            (a.size() == 4 && (!ParseScenarioFloat(a[3], tol) || tol < 0)))
+            return "usage: expect-field PATH Component.field VALUE [TOLERANCE]";
+        engine::GameObject* go = runner.FindObject(a[0]);
+        if (!go) return fmt::format("no object at '{}'", a[0]);
+        const engine::FieldRead read = engine::ReadField(*go, a[1]);
+        if (!read.value) return read.error;
+        const std::string err = CompareField(*read.value, a[2], tol);
+        return err.empty() ? err : fmt::format("{} of '{}': {}", a[1], a[0], err);
+    });
+    // World position, and world rotation as yaw (Y), pitch (X), roll (Z) in degrees.
+    runner.Register("expect-pos", [&runner](const Args& a) -> std::string {
+        float v[4];
+        if (a.size() != 5) return "usage: expect-pos PATH X Y Z TOLERANCE";
+        for (int i = 0; i < 4; ++i)
+            if (!ParseScenarioFloat(a[size_t(i) + 1], v[i])) return "usage: expect-pos PATH X Y Z TOLERANCE";
+        engine::GameObject* go = runner.FindObject(a[0]);
+        if (!go) return fmt::format("no object at '{}'", a[0]);
+        const glm::vec3 p = go->transform().position();
+        if (glm::distance(p, glm::vec3(v[0], v[1], v[2])) > v[3])
+            return fmt::format("'{}' is at {},{},{}, not within {} of {},{},{}", a[0], p.x, p.y, p.z, v[3],
+                               v[0], v[1], v[2]);
+        return {};
+    });
+    runner.Register("expect-rot", [&runner](const Args& a) -> std::string {
+        float v[4];
+        if (a.size() != 5) return "usage: expect-rot PATH YAW PITCH ROLL TOLERANCE";
+        for (int i = 0; i < 4; ++i)
+            if (!ParseScenarioFloat(a[size_t(i) + 1], v[i]))
+                return "usage: expect-rot PATH YAW PITCH ROLL TOLERANCE";
+        engine::GameObject* go = runner.FindObject(a[0]);
+        if (!go) return fmt::format("no object at '{}'", a[0]);
+        // Compare rotations, not angle triples: one pose has several spellings.
+        const glm::quat got = go->transform().rotation();
+        const glm::quat want = engine::QuatFromEuler({v[1], v[0], v[2]});
+        const float gap = glm::degrees(2.f * std::acos(std::min(1.f, std::abs(glm::dot(got, want)))));
+        if (gap > v[3]) {
+            const glm::vec3 e = go->transform().eulerAngles();
+            return fmt::format("'{}' has yaw {} pitch {} roll {}, {} degrees from the expected pose", a[0],
+                               e.y, e.x, e.z, gap);
+        }
+        return {};
+    });
+    runner.Register("player-place", [&runner](const Args& a) -> std::string {
+        float v[5];
+        if (a.size() != 5) return "usage: player-place X Y Z YAW PITCH";
+        for (int i = 0; i < 5; ++i)
+            if (!ParseScenarioFloat(a[size_t(i)], v[i])) return "usage: player-place X Y Z YAW PITCH";
+        engine::FirstPersonController* player = engine::PlayerControl::FindPlayer();
+        if (!player) return "there is no player in this scene";
+        player->Teleport({v[0], v[1], v[2]});
+        player->SetLook(v[3], v[4]);
+        runner.StepFrame();
+        return {};
+    });
+    runner.Register("expect-file", [](const Args& a) -> std::string {
+        if (a.size() != 1 && !(a.size() == 2 && a[1] == "<absent>"))
+            return "usage: expect-file FILE [<absent>]";
+        std::string why;
+        const auto path = DataFile(a[0], why);
+        if (!path) return why;
+        std::error_code ec;
+        const bool exists = std::filesystem::is_regular_file(*path, ec);
+        if (a.size() == 2) return exists ? fmt::format("'{}' exists in the data dir", a[0]) : std::string();
+        return exists ? std::string() : fmt::format("no file '{}' in the data dir", a[0]);
+    });
+    runner.Register("expect-json-key", [](const Args& a) -> std::string {
+        if (a.size() != 3) return "usage: expect-json-key FILE KEY.PATH VALUE|<absent>";
+        std::string why;
+        const auto path = DataFile(a[0], why);
+        if (!path) return why;
+        std::ifstream in(*path, std::ios::binary);
+        if (!in) return fmt::format("no file '{}' in the data dir", a[0]);
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded()) return fmt::format("'{}' is not valid JSON", a[0]);
+        const nlohmann::json* node = &doc;
+        std::stringstream keys(a[1]);
+        std::string key;
+        while (std::getline(keys, key, '.')) {
+            if (!node->is_object() || !node->contains(key)) {
+                if (a[2] == "<absent>") return {};
+                return fmt::format("'{}' has no key '{}'", a[0], a[1]);
+            }
+            node = &(*node)[key];
+        }
+        if (a[2] == "<absent>") return fmt::format("'{}' has the key '{}' ({})", a[0], a[1], node->dump());
+        if (node->is_string())
+            return node->get<std::string>() == a[2]
+                       ? std::string()
+                       : fmt::format("'{}' is \"{}\", not \"{}\"", a[1], node->get<std::string>(), a[2]);
+        if (node->is_number()) {
+            float want = 0;
+            if (!ParseScenarioFloat(a[2], want))
+                return fmt::format("'{}' is the number {}, not '{}'", a[1], node->dump(), a[2]);
+            return std::abs(node->get<double>() - double(want)) <=
+                           1e-6 * std::max(1.0, std::abs(double(want)))
+                       ? std::string()
+                       : fmt::format("'{}' is {}, not {}", a[1], node->dump(), a[2]);
+        }
+        return node->dump() == a[2] ? std::string()
+                                    : fmt::format("'{}' is {}, not {}", a[1], node->dump(), a[2]);
+    });
     runner.Register("press", [&runner](const Args& a) -> std::string {
         if (a.size() != 1) return "usage: press PATH";
         engine::GameObject* go = runner.FindObject(a[0]);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 
@@ -76,11 +77,15 @@ ScenarioRunner::ScenarioRunner(engine::Runtime& runtime, float frameDt, std::fun
         lines_.push_back(text);
         levels_.push_back(level);
     });
+    cueConnection_ = engine::AudioSource::cues().AddListener([this](const engine::AudioSource& source,
+                                                                    const engine::AudioClip* clip,
+                                                                    engine::AudioSource::Cue cue) {
+        cues_.push_back({clip ? clip->name() : std::string(), source.gameObject().name,
+                         cue == engine::AudioSource::Cue::Stop});
+    });
     RegisterCoreCommands();
-}
-
-ScenarioRunner::~ScenarioRunner() {
-    logConnection_.Disconnect();
+    RegisterAudioCommands();
+    RegisterRestartCommands();
 }
 
 void ScenarioRunner::Register(const std::string& name, Command command) {
@@ -233,6 +238,7 @@ void ScenarioRunner::RegisterCoreCommands() {
     Register("mark", [this](const std::vector<std::string>& a) -> std::string {
         if (!a.empty()) return "usage: mark";
         mark_ = lines_.size();
+        cueMark_ = cues_.size();
         return {};
     });
     Register("expect-log", [this](const std::vector<std::string>& a) -> std::string {
@@ -269,7 +275,56 @@ void ScenarioRunner::RegisterCoreCommands() {
     });
 }
 
-int ScenarioRunner::RunFile(const std::string& path) {
+void ScenarioRunner::RegisterAudioCommands() {
+    // CLIP is a clip name ("click", "music_game"); SOURCE the name of the
+    // object whose audio source played it.
+    auto played = [this](const std::vector<std::string>& a, bool stop) {
+        for (size_t i = cueMark_; i < cues_.size(); ++i) {
+            const Cue& c = cues_[i];
+            if (c.stop != stop) continue;
+            if (!stop && c.clip != a[0]) continue;
+            const std::string& source = stop ? a[0] : (a.size() > 1 ? a[1] : std::string());
+            if (!source.empty() && c.source != source) continue;
+            return true;
+        }
+        return false;
+    };
+    Register("expect-sound", [played](const std::vector<std::string>& a) -> std::string {
+        if (a.empty() || a.size() > 2) return "usage: expect-sound CLIP [SOURCE]";
+        if (played(a, false)) return {};
+        return a.size() > 1 ? fmt::format("'{}' did not play on '{}' since the mark", a[0], a[1])
+                            : fmt::format("'{}' did not play since the mark", a[0]);
+    });
+    Register("expect-no-sound", [played](const std::vector<std::string>& a) -> std::string {
+        if (a.empty() || a.size() > 2) return "usage: expect-no-sound CLIP [SOURCE]";
+        return played(a, false) ? fmt::format("'{}' played since the mark", a[0]) : std::string();
+    });
+    Register("expect-sound-stopped", [played](const std::vector<std::string>& a) -> std::string {
+        if (a.size() != 1) return "usage: expect-sound-stopped SOURCE";
+        return played(a, true) ? std::string()
+                               : fmt::format("nothing on '{}' was stopped since the mark", a[0]);
+    });
+}
+
+void ScenarioRunner::RegisterRestartCommands() {
+    // Both end this process as a kill would: what the game did not save is
+    // lost. The run goes on from the next line in a new process.
+    auto restart = [this](bool qaDevice) -> std::string {
+        if (!restart_) return "this run cannot restart";
+        return restart_(line_ + 1, qaDevice);
+    };
+    Register("restart", [restart](const std::vector<std::string>& a) -> std::string {
+        if (!a.empty()) return "usage: restart";
+        return restart(true);
+    });
+    Register("no-qa-device", [restart](const std::vector<std::string>& a) -> std::string {
+        if (!a.empty()) return "usage: no-qa-device";
+        // A normal player's device: its id is not in the remote list.
+        return restart(false);
+    });
+}
+
+int ScenarioRunner::RunFile(const std::string& path, int firstLine) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const std::string msg = fmt::format("scenario: cannot open '{}'", path);
@@ -279,10 +334,10 @@ int ScenarioRunner::RunFile(const std::string& path) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return RunText(ss.str());
+    return RunText(ss.str(), firstLine);
 }
 
-int ScenarioRunner::RunText(const std::string& text) {
+int ScenarioRunner::RunText(const std::string& text, int firstLine) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -297,6 +352,8 @@ int ScenarioRunner::RunText(const std::string& text) {
     std::vector<std::string> args;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (lineNo < firstLine) continue;
+        line_ = lineNo;
         if (!TokenizeScenarioLine(line, args)) return fail("unclosed quote");
         if (args.empty()) continue;
         const std::string name = args.front();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopedConnection.h"
 
 namespace engine {
 class GameObject;
@@ -33,14 +34,19 @@ public:
     using Command = std::function<std::string(const std::vector<std::string>&)>;
 
     ScenarioRunner(engine::Runtime& runtime, float frameDt, std::function<void()> stepFrame);
-    ~ScenarioRunner();
 
     void Register(const std::string& name, Command command);
 
     // Runs a file; returns the process exit code (0 passed, 1 failed).
-    int RunFile(const std::string& path);
-    // Runs scenario text; `source` names it in messages.
-    int RunText(const std::string& text);
+    // Lines before `firstLine` are skipped (a run resumed after `restart`).
+    int RunFile(const std::string& path, int firstLine = 1);
+    int RunText(const std::string& text, int firstLine = 1);
+
+    // How `restart` and `no-qa-device` start the game again: handed the line
+    // to go on from and whether the new run is a QA device. Returns only on
+    // failure, with the reason. Without a handler both commands fail.
+    using RestartHandler = std::function<std::string(int nextLine, bool qaDevice)>;
+    void SetRestartHandler(RestartHandler handler) { restart_ = std::move(handler); }
 
     // Helpers shared with commands registered from outside.
     void StepFrame();
@@ -49,7 +55,16 @@ public:
 
 private:
     void RegisterCoreCommands();
+    void RegisterAudioCommands();
+    void RegisterRestartCommands();
     bool LogSinceMark(const std::string& text) const;
+
+    // Every clip started or stopped since the run began.
+    struct Cue {
+        std::string clip;    // "" for a stop of one-shots only
+        std::string source;  // the source's object name
+        bool stop = false;
+    };
 
     engine::Runtime& rt_;
     float frameDt_;
@@ -58,7 +73,12 @@ private:
     std::vector<std::string> lines_;
     std::vector<engine::LogLevel> levels_;
     size_t mark_ = 0;
-    engine::Connection logConnection_;
+    std::vector<Cue> cues_;
+    size_t cueMark_ = 0;
+    engine::ScopedConnection logConnection_;
+    engine::ScopedConnection cueConnection_;
+    RestartHandler restart_;
+    int line_ = 0;
     bool quit_ = false;
 };
 

@@ -47,6 +47,7 @@ void AudioSource::Play() {
     pendingTime_ = 0.f;
     main_ = Voice{clip, start, 1.f};
     paused_ = false;
+    cues().Invoke(*this, clip.get(), Cue::Play);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
@@ -59,9 +60,16 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
         return;
     }
     oneShots_.push_back(Voice{std::move(oneShot), 0.0, std::max(0.f, volumeScale)});
+    cues().Invoke(*this, oneShots_.back().clip.get(), Cue::OneShot);
+}
+
+Event<const AudioSource&, const AudioClip*, AudioSource::Cue>& AudioSource::cues() {
+    static Event<const AudioSource&, const AudioClip*, Cue> event;
+    return event;
 }
 
 void AudioSource::Stop() {
+    if (main_ || !oneShots_.empty()) cues().Invoke(*this, main_ ? main_->clip.get() : nullptr, Cue::Stop);
     main_.reset();
     oneShots_.clear();
     paused_ = false;

@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -42,6 +43,12 @@ public:
     void Stop();
     void Pause();
     void UnPause();
+
+    // Every clip a source starts or stops, for tools that record what the
+    // player heard (the scenario runner). Stop is raised only when
+    // something was playing.
+    enum class Cue { Play, OneShot, Stop };
+    static Event<const AudioSource&, const AudioClip*, Cue>& cues();
 
     bool isPlaying() const;
     bool isPaused() const { return paused_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,12 @@
 #include "game/state/MG_GameHandler.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(PickDropController, .Field("isHolding", &PickDropController::isHolding)
+                                         .Field("heldObject", &PickDropController::heldObject)
+                                         .Field("targetedObject", &PickDropController::targetedObject)
+                                         .Field("rayDistance", &PickDropController::rayDistance)
+                                         .Field("throwForce", &PickDropController::throwForce))
 
 namespace {
 

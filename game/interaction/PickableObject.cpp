@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/missions/GameplayManager.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(PickableObject, .Field("canBePicked", &PickableObject::canBePicked)
+                                     .Field("cantBePicked", &PickableObject::cantBePicked)
+                                     .Field("pickOnWatchVideo", &PickableObject::pickOnWatchVideo)
+                                     .Field("isMissionObject", &PickableObject::isMissionObject)
+                                     .Field("respectiveCompartment", &PickableObject::respectiveCompartment)
+                                     .Field("isClosable", &PickableObject::isClosable)
+                                     .Field("closedRotation", &PickableObject::closedRotation)
+                                     .Field("isClosed", &PickableObject::isClosed)
+                                     .Field("isPicked", &PickableObject::isPicked)
+                                     .Field("outlined", [](const PickableObject& p) {
+                                         return p.outline && p.outline->enabled();
+                                     }))
 
 MissionStage PickableObject::SavedMissionStage() {
     // A fresh game is before boarding: no bag registers.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +22,13 @@
 #include "game/state/SceneNames.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(GameplayManager,
+                 .Field("droppedObjectsCount", &GameplayManager::droppedObjectsCount)
+                     .Field("closedCompartmentsCount", &GameplayManager::closedCompartmentsCount)
+                     .Field("AllBagsDropped", [](const GameplayManager& g) { return g.AllBagsDropped(); })
+                     .Field("AllCompartmentsClosed",
+                            [](const GameplayManager& g) { return g.AllCompartmentsClosed(); }))
 
 namespace {
 

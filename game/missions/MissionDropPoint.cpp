@@ -1,5 +1,6 @@
 #include "game/missions/MissionDropPoint.h"
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/WaypointMarker.h"
@@ -9,6 +10,9 @@
 #include "game/missions/GameplayManager.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(MissionDropPoint, .Field("requiredObject", &MissionDropPoint::requiredObject)
+                                       .Field("completed", &MissionDropPoint::completed))
 
 namespace {
 bool BoardingStage() {

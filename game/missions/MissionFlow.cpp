@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/missions/GameplayManager.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(MissionFlow, .Field("failed", [](const MissionFlow& f) {
+                                  return f.failed();
+                              }).Field("completed", [](const MissionFlow& f) {
+                                    return f.completed();
+                                }).Field("activeStage", [](const MissionFlow& f) {
+    auto* m = f.ActiveMission();
+    return m ? StageName(m->Stage()) : std::string("<none>");
+}))
 
 namespace {
 bool Live(const engine::Ref<engine::Behaviour>& owner) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/FirstPersonController.h"
@@ -13,6 +14,9 @@
 #include "game/missions/SecurityMissionManager.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(MissionStartTrigger, .Field("missionNumber", &MissionStartTrigger::missionNumber)
+                                          .Field("missionStarted", &MissionStartTrigger::missionStarted))
 
 namespace {
 float SignedDegrees(float degrees) {

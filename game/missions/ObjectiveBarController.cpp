@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(ObjectiveBarController, .Field("currentObjective", &ObjectiveBarController::currentObjective)
+                                             .Field("isAnimating", &ObjectiveBarController::isAnimating))
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "game/missions/SecurityMissionManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,15 @@
 #include "game/missions/SecurityScanner.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(SecurityMissionManager,
+                 .Field("missionNumber", &SecurityMissionManager::missionNumber)
+                     .Field("currentNPCIndex", &SecurityMissionManager::currentNPCIndex)
+                     .Field("currentNPC", &SecurityMissionManager::currentNPC)
+                     .Field("decisionMade", &SecurityMissionManager::decisionMade)
+                     .Field("missionCompleted", &SecurityMissionManager::missionCompleted)
+                     .Field("npcHasReachedTarget", &SecurityMissionManager::npcHasReachedTarget)
+                     .Field("npcMoveSpeed", &SecurityMissionManager::npcMoveSpeed))
 
 namespace {
 

@@ -5,12 +5,16 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Outline.h"
 #include "game/missions/SecurityMissionManager.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(SecurityNPC, .Field("hasPermissionableItems", &SecurityNPC::hasPermissionableItems)
+                                  .Field("isWalking", [](const SecurityNPC& n) { return n.isWalking(); }))
 
 void SecurityNPC::OnDisable() {
     StopMovement();

@@ -1,11 +1,16 @@
 #include "game/missions/SecurityScanner.h"
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "game/missions/GameplayManager.h"
 #include "game/missions/ObjectiveBarController.h"
 #include "game/missions/SecurityMissionManager.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(SecurityScanner, .Field("IsScannerInHand", [](const SecurityScanner& s) {
+                                      return s.IsScannerInHand();
+                                  }).Field("firstTime", &SecurityScanner::firstTime))
 
 void SecurityScanner::ScannerPickedUp() {
     if (!firstTime) {
