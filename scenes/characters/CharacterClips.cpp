@@ -418,8 +418,11 @@ std::shared_ptr<engine::AnimatorController> WalkerSet(bool leaving) {
         auto c = engine::AnimatorController::Create(away ? "WalkerLeaving" : "WalkerArriving");
         for (const char* p : {"IsHit1", "IsHit2", "IsHit3", "IsFallDead", "IsDead", "isWalking"}) c->AddBool(p);
         c->AddFloat("WalkPace", 1.f);
+        // The leaving set starts walking at once: it is given to a walker
+        // that stands, to walk it out.
+        if (away) Walking(*c, "Walk", "WalkAway");
         c->AddState("Idle", Clip(away ? "Idle" : "Wave"));
-        Walking(*c, "Walk", away ? "WalkAway" : "Walk");
+        if (!away) Walking(*c, "Walk", "Walk");
         for (const char* s : {"Hit1", "Hit2", "Hit3", "FallDead", "Dead"}) c->AddState(s, Clip(s));
         // Deaths win over hits, and a later hit over an earlier one still held.
         c->AddAnyStateTransition("FallDead").WhenBool("IsFallDead", true).Fade(0.08f);
@@ -429,11 +432,15 @@ std::shared_ptr<engine::AnimatorController> WalkerSet(bool leaving) {
         c->AddAnyStateTransition("Hit1").WhenBool("IsHit1", true).WhenBool("IsHit2", false).WhenBool("IsHit3", false).WhenBool("IsFallDead", false).WhenBool("IsDead", false).Fade(0.05f);
         for (const char* hit : {"Hit1", "Hit2", "Hit3"}) {
             const std::string param = std::string("Is") + hit;
+            if (away) {
+                c->AddTransition(hit, "Walk").WhenBool(param, false).Fade(0.3f);
+                continue;
+            }
             c->AddTransition(hit, "Walk").WhenBool(param, false).WhenBool("isWalking", true).Fade(0.3f);
             c->AddTransition(hit, "Idle").WhenBool(param, false).WhenBool("isWalking", false).Fade(0.3f);
         }
         c->AddTransition("Idle", "Walk").WhenBool("isWalking", true).Fade(0.2f);
-        c->AddTransition("Walk", "Idle").WhenBool("isWalking", false).Fade(0.25f);
+        if (!away) c->AddTransition("Walk", "Idle").WhenBool("isWalking", false).Fade(0.25f);
         return c;
     };
     static auto arriving = make(false), away = make(true);

@@ -1,0 +1,73 @@
+#include "game/pranks/MultiCharacterSpawner.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "game/pranks/CollisionHandler.h"
+
+namespace game {
+
+void MultiCharacterSpawner::Start() {
+    for (auto& c : characters)
+        if (c.characterObject) c.characterObject->SetActive(false);
+    StartRoutine(GroupRoutine());
+}
+
+engine::Routine MultiCharacterSpawner::GroupRoutine() {
+    for (;;) {
+        if (characters.empty()) co_return;
+        std::vector<std::shared_ptr<bool>> walking;
+        for (int i = 0; i < activeCharacters; ++i) {
+            const CharacterData& entry = characters[size_t((i + groupStartIndex_) % int(characters.size()))];
+            if (!entry.characterObject) continue;
+            entry.characterObject->SetActive(true);
+            if (!entry.waypoints.empty() && entry.waypoints[0])
+                entry.characterObject->transform().SetPosition(entry.waypoints[0]->position());
+            if (!entry.controller.empty())
+                spawning::GiveSet(entry, 0);
+            else
+                engine::Log::Warning("Character {} has no controllers!", entry.name);
+            auto done = std::make_shared<bool>(false);
+            walking.push_back(done);
+            StartRoutine(WalkRoutine(entry, done));
+        }
+        // A named awaiter: g++ 12 mishandles a capturing temporary in co_await.
+        const engine::Until groupGone{[walking] {
+            return std::all_of(walking.begin(), walking.end(), [](const std::shared_ptr<bool>& d) { return *d; });
+        }};
+        co_await groupGone;
+        groupStartIndex_ += activeCharacters;
+        if (groupStartIndex_ >= int(characters.size())) groupStartIndex_ = 0;
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine MultiCharacterSpawner::WalkRoutine(CharacterData entry, std::shared_ptr<bool> done) {
+    auto character = entry.characterObject;
+    if (entry.waypoints.size() < 3) {
+        engine::Log::Warning("Character {} needs at least 3 waypoints, has {}", entry.name, entry.waypoints.size());
+        *done = true;
+        co_return;
+    }
+    if (entry.collisionHandler) entry.collisionHandler->PlayWalk();
+    for (size_t w : {size_t(1), size_t(2)}) {
+        if (character) spawning::Release(*character);
+        co_await spawning::WalkTo(character, entry.waypoints[w], entry.moveSpeed, entry.rotateSpeed);
+    }
+    if (entry.collisionHandler) entry.collisionHandler->PlayIdle();
+    if (character) spawning::Freeze(*character);
+    co_await engine::Seconds(engine::Random::Range(10.f, 15.f));
+    if (character) spawning::Release(*character);
+    if (entry.controller.size() >= 2) spawning::GiveSet(entry, 1);
+    // The leaving set walks by itself: it starts in its walk.
+    if (entry.waypoints.size() >= 4)
+        co_await spawning::WalkTo(character, entry.waypoints[3], entry.moveSpeed, entry.rotateSpeed);
+    if (entry.collisionHandler) entry.collisionHandler->PlayIdle();
+    if (character) spawning::Freeze(*character);
+    co_await engine::Seconds(0.3f);
+    if (character) character->SetActive(false);
+    *done = true;
+}
+
+}  // namespace game
