@@ -10,6 +10,7 @@
 #include "game/services/LocalRemoteConfig.h"
 #include "game/services/ZuAnalysisManager.h"
 #include "game/state/AudioManager.h"
+#include "scenes/content/GameContent.h"
 
 namespace scenes {
 
@@ -36,14 +37,12 @@ void BuildPersistentServices() {
     auto& am = audio.AddComponent<game::AudioManager>();
     am.bgMusicSource = &music;
     am.sfxSource = &sfx;
-    am.mainMenuMusicClip = SoundBank::Get("music_menu");
-    am.gameplayMusicClip = SoundBank::Get("music_game");
     // Indices the game's code relies on: 0 click, 1 level complete, 5 cage
     // door, 6 pick, 7 drop; the rest are for buttons that pick their own.
-    am.soundEffectClips = {SoundBank::Get("click"),  SoundBank::Get("success"), SoundBank::Get("fail"),
-                           SoundBank::Get("coin"),   SoundBank::Get("hit"),     SoundBank::Get("whoosh"),
-                           SoundBank::Get("pick"),   SoundBank::Get("drop"),    SoundBank::Get("pop"),
-                           SoundBank::Get("splash"), SoundBank::Get("shutter"), SoundBank::Get("alarm")};
+    const auto sounds = content::Sounds();
+    am.mainMenuMusicClip = SoundBank::Get(sounds.menuMusic);
+    am.gameplayMusicClip = SoundBank::Get(sounds.gameplayMusic);
+    for (const auto& name : sounds.effects) am.soundEffectClips.push_back(SoundBank::Get(name));
 }
 
 void BuildBackdropCamera(float r, float g, float b) {

@@ -14,6 +14,7 @@
 #include "game/missions/MissionStartTrigger.h"
 #include "game/missions/ObjectiveBarController.h"
 #include "game/state/MG_GameHandler.h"
+#include "scenes/content/GameContent.h"
 #include "scenes/gameplay/LevelParts.h"
 #include "scenes/gameplay/MissionContent.h"
 
@@ -25,19 +26,6 @@ using engine::Transform;
 using namespace scenes::level;
 
 namespace {
-
-// Objective texts by stage: entry k belongs to stage k - 1.
-std::vector<game::GameplayObjectives> ObjectiveTexts() {
-    return {
-        {-1, {"Pick up the security scanner", "Check every passenger", "Board the airplane"}},
-        {0, {"Stow each bag in its bin", "Close the overhead bins", "Close the cabin door"}},
-        {1, {"Serve the food trays", "Serve the drinks", "Collect the empty trays"}},
-        {2, {"Calm the angry passenger", "Keep the anger down", "Settle the cabin"}},
-        {3, {"Close the overhead bins", "Pick up the loose items", "Store the food cart"}},
-        {4, {"Talk to the passenger", "Find the green suitcase", "Bring it to its owner"}},
-        {5, {"Enjoy the flight", "", ""}},
-    };
-}
 
 template <typename T>
 std::vector<Ref<T>> Refs(const std::vector<T*>& items) {
@@ -73,7 +61,7 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
     const CabinParts cabin = BuildCabin(root, ui.placeButton);
 
     // ---- gameplay manager: the shared mission interface and boarding ----
-    gm.GameplayObjectivesArray = ObjectiveTexts();
+    gm.GameplayObjectivesArray = content::ObjectiveTexts();
     gm.immersiveAds = outside.immersiveAds;
     gm.plainStairs = outside.plainStairs;
     gm.animatorsNPCs = Refs(cabin.seatedAnimators);

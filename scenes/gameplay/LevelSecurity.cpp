@@ -2,7 +2,10 @@
 // queue of passengers with their belongings and product pictures, the
 // inspection spot with its table, the cleared and rejected points, and the
 // scanner on its own table with a waypoint marker.
+#include <fmt/format.h>
+
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -16,6 +19,7 @@
 #include "game/missions/SecurityScanner.h"
 #include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
+#include "scenes/content/Content.h"
 #include "scenes/gameplay/LevelParts.h"
 
 namespace scenes::level {
@@ -35,46 +39,81 @@ constexpr glm::vec4 kTable{0.55f, 0.57f, 0.6f, 1.f};
 
 // One belonging on the inspection table, shown only during the inspection.
 struct Item {
-    const char* name;  // what it is, for the reader; the object is named after its field
-    glm::vec3 size;
-    glm::vec4 color;
+    std::string name;  // what it is, for the reader; the object is named after its field
+    glm::vec3 size{0.1f};
+    glm::vec4 color{1.f};
 };
 
 struct Passenger {
-    glm::vec4 shirt, skin;
-    bool permitted;
-    std::array<Product, 2> products;
-    std::array<Item, 2> items;
+    glm::vec4 shirt{1.f}, skin{1.f};
+    bool permitted = true;
+    std::vector<Product> products;
+    std::vector<Item> items;
 };
 
-const std::array<Passenger, 4>& Queue() {
-    static const std::array<Passenger, 4> queue{{
-        {{0.2f, 0.5f, 0.85f, 1.f},
-         {0.96f, 0.8f, 0.66f, 1.f},
-         true,
-         {Product::Book, Product::Phone},
-         {{{"Book", {0.24f, 0.05f, 0.18f}, {0.75f, 0.15f, 0.15f, 1.f}},
-           {"Phone", {0.08f, 0.02f, 0.15f}, {0.1f, 0.1f, 0.12f, 1.f}}}}},
-        {{0.3f, 0.3f, 0.32f, 1.f},
-         {0.72f, 0.52f, 0.36f, 1.f},
-         false,
-         {Product::Knife, Product::Headphones},
-         {{{"Knife", {0.3f, 0.02f, 0.05f}, {0.7f, 0.72f, 0.76f, 1.f}},
-           {"Headphones", {0.18f, 0.08f, 0.18f}, {0.1f, 0.55f, 0.6f, 1.f}}}}},
-        {{0.9f, 0.6f, 0.2f, 1.f},
-         {0.45f, 0.3f, 0.2f, 1.f},
-         true,
-         {Product::Sandwich, Product::Headphones},
-         {{{"Sandwich", {0.18f, 0.06f, 0.14f}, {0.9f, 0.75f, 0.45f, 1.f}},
-           {"Headphones", {0.18f, 0.08f, 0.18f}, {0.1f, 0.55f, 0.6f, 1.f}}}}},
-        {{0.6f, 0.2f, 0.55f, 1.f},
-         {0.96f, 0.8f, 0.66f, 1.f},
-         false,
-         {Product::Lighter, Product::Scissors},
-         {{{"Lighter", {0.04f, 0.1f, 0.03f}, {0.85f, 0.15f, 0.15f, 1.f}},
-           {"Scissors", {0.18f, 0.02f, 0.08f}, {0.7f, 0.72f, 0.76f, 1.f}}}}},
-    }};
-    return queue;
+std::optional<Product> ProductNamed(const std::string& name) {
+    static const std::pair<const char*, Product> names[] = {
+        {"Book", Product::Book},         {"Phone", Product::Phone}, {"Headphones", Product::Headphones},
+        {"Sandwich", Product::Sandwich}, {"Knife", Product::Knife}, {"Scissors", Product::Scissors},
+        {"Lighter", Product::Lighter},   {"Gun", Product::Gun}};
+    for (const auto& [n, p] : names)
+        if (name == n) return p;
+    return std::nullopt;
+}
+
+template <glm::length_t N>
+bool Numbers(const nlohmann::json& j, glm::vec<N, float>& out) {
+    if (!j.is_array() || j.size() != N) return false;
+    for (glm::length_t i = 0; i < N; ++i) {
+        if (!j[size_t(i)].is_number()) return false;
+        out[i] = j[size_t(i)].get<float>();
+    }
+    return true;
+}
+
+// security_queue.json: the passengers in queue order.
+std::vector<Passenger> Queue() {
+    using nlohmann::json;
+    return content::Load<std::vector<Passenger>>(
+        "security_queue.json", [](const json& j, std::string& why) -> std::optional<std::vector<Passenger>> {
+            if (!j.is_object() || !j.value("passengers", json()).is_array()) {
+                why = "it has no \"passengers\" list";
+                return std::nullopt;
+            }
+            std::vector<Passenger> out;
+            for (const auto& e : j["passengers"]) {
+                Passenger p;
+                if (!e.is_object() || !Numbers(e.value("shirt", json()), p.shirt) ||
+                    !Numbers(e.value("skin", json()), p.skin) || !e.value("permitted", json()).is_boolean()) {
+                    why = fmt::format("passenger {} needs a shirt and a skin colour and \"permitted\"",
+                                      out.size());
+                    return std::nullopt;
+                }
+                p.permitted = e["permitted"].get<bool>();
+                for (const auto& name : e.value("products", json::array())) {
+                    auto product = name.is_string() ? ProductNamed(name.get<std::string>()) : std::nullopt;
+                    if (!product) {
+                        why = fmt::format("passenger {} has an unknown product {}", out.size(), name.dump());
+                        return std::nullopt;
+                    }
+                    p.products.push_back(*product);
+                }
+                for (const auto& item : e.value("items", json::array())) {
+                    Item it;
+                    if (!item.is_object() || !item.value("name", json()).is_string() ||
+                        !Numbers(item.value("size", json()), it.size) ||
+                        !Numbers(item.value("color", json()), it.color)) {
+                        why = fmt::format("passenger {} has an item without a name, size or colour",
+                                          out.size());
+                        return std::nullopt;
+                    }
+                    it.name = item["name"].get<std::string>();
+                    p.items.push_back(std::move(it));
+                }
+                out.push_back(std::move(p));
+            }
+            return out;
+        });
 }
 
 game::SecurityNPC& QueuedPassenger(Transform* parent, int index, const Passenger& data) {
@@ -83,8 +122,8 @@ game::SecurityNPC& QueuedPassenger(Transform* parent, int index, const Passenger
     auto look = characters::VariedLook(index * 2 + 1);
     look.shirt = data.shirt;
     look.skin = data.skin;
-    const auto rig =
-        characters::BuildHumanoid(name, parent, {kSpotX - 4.f - 1.2f * float(index), 0.f, kLaneZ}, -90.f, look);
+    const auto rig = characters::BuildHumanoid(
+        name, parent, {kSpotX - 4.f - 1.2f * float(index), 0.f, kLaneZ}, -90.f, look);
     auto& root = *rig.root;
     auto& outline = root.AddComponent<engine::Outline>();
     outline.SetEnabled(false);
@@ -172,7 +211,8 @@ SecurityParts BuildSecurityArea(Transform& root) {
     Marker("scenarioStandSecurity", a, {kSpotX, kMarkerLift, kLaneZ - 2.7f}, 0.f);
     Marker("scenarioStandScanner", a, {kSpotX + 2.4f, kMarkerLift, kLaneZ - 4.1f}, 0.f);
 
-    for (size_t i = 0; i < Queue().size(); ++i) parts.npcs.push_back(&QueuedPassenger(a, int(i), Queue()[i]));
+    const auto queue = Queue();
+    for (size_t i = 0; i < queue.size(); ++i) parts.npcs.push_back(&QueuedPassenger(a, int(i), queue[i]));
     parts.scanner = &Scanner(a);
     return parts;
 }

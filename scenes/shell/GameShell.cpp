@@ -10,6 +10,7 @@
 #include "game/state/SettingsManager.h"
 #include "game/state/SkyboxChanger.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/content/GameContent.h"
 
 namespace scenes {
 
@@ -128,15 +129,9 @@ ShellParts BuildGameShell(engine::Scene& scene) {
                  Ref<GameObject>(toolHost), Ref<GameObject>(toolPanel.gameObject())};
     ui.taskText = &taskText;
     // The sandbox task line; the missions speak through their own bar.
-    ui.taskTextString = {"Explore the airport and the airliner.",
-                         "Free the parrot from its cage.",
-                         "Bring the guide a banana.",
-                         "Take a photo of the airliner.",
-                         "Hit three passengers with bananas.",
-                         "Find the hidden suitcase.",
-                         "Ride the baggage tug."};
-    ui.elsataskTextString = {"Hi! I'm your guide.", "Tap the cage to free the parrot.", "Find me a banana!",
-                             "Take a photo of the plane.", "Hit three passengers with bananas."};
+    auto texts = content::ShellTexts();
+    ui.taskTextString = std::move(texts.tasks);
+    ui.elsataskTextString = std::move(texts.guide);
     ui.elsaSideText = &elsaText;
     ui.alertText = &alert.gameObject();
     ui.resumeBtn = &resume.gameObject();
