@@ -15,14 +15,17 @@ engine::Routine InappReviewManager::requireRate() {
     // The completions may outlive this routine; they only write into shared slots.
     auto requested = std::make_shared<std::optional<ReviewErrorCode>>();
     engine::StoreReview::RequestReviewFlow([requested](ReviewErrorCode e) { *requested = e; });
-    co_await engine::Until([requested] { return requested->has_value(); });
+    // Named waits: a temporary built in the co_await expression is destroyed twice by this compiler.
+    const engine::Until requestDone{[requested] { return requested->has_value(); }};
+    co_await requestDone;
     if (**requested != ReviewErrorCode::NoError) {
         engine::Log::Info(AdConstants::Colorize(engine::ReviewErrorName(**requested), "orange", false));
         co_return;
     }
     auto launched = std::make_shared<std::optional<ReviewErrorCode>>();
     engine::StoreReview::LaunchReviewFlow([launched](ReviewErrorCode e) { *launched = e; });
-    co_await engine::Until([launched] { return launched->has_value(); });
+    const engine::Until launchDone{[launched] { return launched->has_value(); }};
+    co_await launchDone;
     if (**launched != ReviewErrorCode::NoError)
         engine::Log::Info(AdConstants::Colorize(engine::ReviewErrorName(**launched), "orange", false));
     else

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsTestSupport.h"
+#include "support/AdsSupport.h"
 #include "engine/core/Settings.h"
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdsIds.h"
@@ -9,7 +10,6 @@
 namespace {
 
 using adstest::AdsFixture;
-using adstest::FakeAdController;
 using adstest::journal;
 using engine::Prefs;
 using game::AdConstants;
@@ -74,9 +74,13 @@ TEST_F(AdConstantsTest, FlagsAreOnByDefaultAndOnlyExactlyOneCountsAsOn) {
 }
 
 TEST_F(AdConstantsTest, RemovingAdsIsSavedAndDropsTheControllersBanner) {
-    Add<FakeAdController>("AdController");
+    testsupport::ScopedAdSettings ads;
+    auto& controller = testsupport::StartAdController([](game::AdController& a) { a.forceMaxAds = true; });
+    controller.ShowBannerAd(game::BannerAdTypes::BANNER, "Game");
+    RunFor(1);
+    ASSERT_TRUE(engine::sdk::MaxSdk::IsAdViewVisible("banner"));
     AdConstants::disableAds();
-    EXPECT_THAT(journal, ElementsAre("DestroyBannerAd(BANNER)"));
+    EXPECT_FALSE(engine::sdk::MaxSdk::IsAdViewVisible("banner"));
     EXPECT_FALSE(Prefs::HasPendingChanges());
 
     Relaunch();
@@ -90,14 +94,14 @@ TEST_F(AdConstantsTest, RemovingAdsIsSavedAndDropsTheControllersBanner) {
     AdConstants::userHasRatedApp();
     Relaunch();
     EXPECT_FALSE(AdConstants::shouldDisplayRateMenu());
-    EXPECT_EQ(journal.size(), 1u);  // enabling and rating leave the banner alone
+    RunFor(1);
+    EXPECT_FALSE(engine::sdk::MaxSdk::IsAdViewVisible("banner"));  // enabling and rating leave it hidden
 }
 
 TEST_F(AdConstantsTest, RemovingAdsWithoutControllerStillSaves) {
     AdConstants::disableAds();
     Relaunch();
     EXPECT_EQ(Prefs::GetInt("ADS_KEY", -1), 0);
-    EXPECT_THAT(journal, IsEmpty());
 }
 
 TEST_F(AdConstantsTest, InternetReachableThroughCarrierOrLocalNetwork) {

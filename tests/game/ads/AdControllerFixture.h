@@ -1,8 +1,7 @@
 #pragma once
 // The real ad controller on the simulated SDKs, stepped on the virtual
-// clock: ad unit ids are set, full-screen ads stay up until the test closes
-// them, and every log line (the controller restricts the log when created)
-// is kept with the game time it was written at.
+// clock (see support/AdsSupport.h), with every log line kept with the game
+// time it was written at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +10,7 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "engine/core/Settings.h"
-#include "engine/platform/NativeAlert.h"
-#include "engine/platform/WallClock.h"
-#include "engine/sdk/AdSimulation.h"
-#include "engine/sdk/MaxSdk.h"
-#include "game/ads/AdController.h"
+#include "support/AdsSupport.h"
 
 namespace adstest {
 
@@ -24,31 +18,14 @@ class AdControllerFixture : public AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        savedAds = engine::Settings::GetJson("ads");
-        savedSdk = engine::Settings::GetJson("sdk");
-        engine::Settings::SetJson("ads", {{"ids",
-                                           {{"InterstitialAdUnitId", "inter"},
-                                            {"RewardedAdUnitId", "rewarded"},
-                                            {"BannerAdUnitId", "banner"},
-                                            {"MRECBannerAdUnitId", "mrec"},
-                                            {"AppOpenAdUnitId_MAX", "appopen"},
-                                            {"AdmobAppOpenAdUnitId", "ca-app-pub-1/2"},
-                                            {"AdmobBannerAdUnitId", "ca-app-pub-1/3"}}}});
-        engine::Settings::SetJson("sdk", {{"ads", {{"autoClose", 0}, {"country", "US"}}}});
-        engine::WallClock::ResetForTests();
-        engine::NativeAlert::Clear();
-        game::AdController::gaveRewardAction = nullptr;
+        ads.emplace();
         timed = engine::Log::Subscribe([this](engine::LogLevel, const std::string& t) {
             lines.push_back({t, engine::Runtime::Current().clock.time});
         });
     }
     void TearDown() override {
         timed.Disconnect();
-        engine::Settings::SetJson("ads", savedAds.value_or(nullptr));
-        engine::Settings::SetJson("sdk", savedSdk.value_or(nullptr));
-        engine::WallClock::ResetForTests();
-        engine::NativeAlert::Clear();
-        game::AdController::gaveRewardAction = nullptr;
+        ads.reset();
         AdsFixture::TearDown();
     }
 
@@ -60,29 +37,13 @@ protected:
 
     // Creates the controller (tunables set by `tune` before it starts), starts
     // it and runs until the SDK is up and the first loads are answered.
-    template <typename Tune>
-    game::AdController& Start(Tune tune, float settle = 3.f) {
-        auto& c = engine::GameObject::Create("Services").AddComponent<game::AdController>();
-        engine::Log::SetFilter(engine::LogFilter::All);
-        tune(c);
-        c.StartAdController();
-        RunFor(settle);
-        return c;
-    }
-    game::AdController& Start() {
-        return Start([](game::AdController&) {});
+    game::AdController& Start(const std::function<void(game::AdController&)>& tune = {}) {
+        return testsupport::StartAdController(tune, 3.f, dt);
     }
 
     engine::sdk::AdSimulation& Sim() { return engine::sdk::AdSimulation::Get(); }
-    std::string ShowingFormat() {
-        auto* ad = Sim().fullScreen();
-        return ad ? ad->format : "none";
-    }
-    // Closes the ad on screen and lets the closed event and the resume arrive.
-    void CloseAd(std::optional<bool> reward = std::nullopt) {
-        ASSERT_EQ(Sim().CloseFullScreen(reward), "");
-        Frames(3);
-    }
+    std::string ShowingFormat() { return testsupport::ShowingAd(); }
+    void CloseAd(std::optional<bool> reward = std::nullopt) { testsupport::CloseFullScreenAd(reward); }
 
     int Count(const std::string& text) const {
         return int(std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.text == text; }));
@@ -108,7 +69,7 @@ protected:
     };
     std::vector<TimedLine> lines;
     engine::Connection timed;
-    std::optional<nlohmann::json> savedAds, savedSdk;
+    std::optional<testsupport::ScopedAdSettings> ads;
 };
 
 }  // namespace adstest

@@ -1,15 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AdsTestSupport.h"
+#include "AdControllerFixture.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/ZuAdmob.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-using adstest::AdsFixture;
-using adstest::FakeAdController;
-using adstest::FakeAdmob;
+using adstest::AdControllerFixture;
 using adstest::FakeAnalytics;
 using adstest::journal;
 using game::AdsManager;
@@ -17,7 +16,7 @@ using game::ZuRemoteConfig;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-using AdsManagerTest = AdsFixture;
+using AdsManagerTest = AdControllerFixture;
 
 TEST_F(AdsManagerTest, WithoutControllerRewardRunsInsideTheCallAndEverythingElseIsANoOp) {
     testsupport::LogCapture log;
@@ -42,17 +41,17 @@ TEST_F(AdsManagerTest, WithoutControllerRewardRunsInsideTheCallAndEverythingElse
 }
 
 TEST_F(AdsManagerTest, RewardedRequestIsHandedToTheControllerWhichAloneDecidesTheReward) {
-    auto& controller = Add<FakeAdController>("AdController");
+    Start();
+    EXPECT_TRUE(AdsManager::IsRewardedAvailable());
     int granted = 0;
     AdsManager::ShowRewardedAd("Claim_Task", [&] { ++granted; });
-
+    Frames(2);
     EXPECT_EQ(granted, 0);
-    EXPECT_THAT(journal, ElementsAre("ShowAd(REWARDED,Claim_Task,action)"));
-    controller.lastRewardAction();  // the controller's "reward granted" path
+    ASSERT_EQ(ShowingFormat(), "REWARDED");
+    EXPECT_EQ(Sim().fullScreen()->placement, "Claim_Task");
+    RunFor(2.2f);
+    CloseAd(true);  // the controller's "reward granted" path
     EXPECT_EQ(granted, 1);
-
-    controller.rewardedAvailable = true;
-    EXPECT_TRUE(AdsManager::IsRewardedAvailable());
 }
 
 TEST_F(AdsManagerTest, InterstitialWithAdBreakOnlyGoesAheadWhenOneIsAvailable) {
@@ -61,29 +60,30 @@ TEST_F(AdsManagerTest, InterstitialWithAdBreakOnlyGoesAheadWhenOneIsAvailable) {
         bool available;
         bool reachesController;
     };
-    auto& controller = Add<FakeAdController>("AdController");
     for (Case c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true},
                    Case{false, true, true}}) {
-        journal.clear();
-        controller.interstitialAvailable = c.available;
+        engine::Runtime local;
+        lines.clear();
+        Control("sdk.ads.interstitial.fill", c.available ? "1" : "0");
+        Start();
         AdsManager::ShowInterstitilAd("Intr_play_btn", c.showAdBreak);
-        if (c.reachesController)
-            EXPECT_THAT(journal, ElementsAre("ShowAd(INTERSTITIAL,Intr_play_btn,none)"))
-                << c.showAdBreak << c.available;
-        else
-            EXPECT_THAT(journal, IsEmpty()) << c.showAdBreak << c.available;
+        Frames(2);
+        const bool reached = ShowingFormat() == "INTER" || Has("-------- Interstitial Ad is not ready yet --------");
+        EXPECT_EQ(reached, c.reachesController) << c.showAdBreak << c.available;
+        EXPECT_EQ(ShowingFormat() == "INTER", c.available) << c.showAdBreak << c.available;
     }
 }
 
 TEST_F(AdsManagerTest, DelayedInterstitialAsksOneFrameLaterEvenWhenNothingIsLoaded) {
-    Add<FakeAdController>("AdController");
+    Control("sdk.ads.interstitial.fill", "0");
+    Start();
     auto& manager = Add<AdsManager>("AdsManager");
     manager.StartRoutine(AdsManager::ShowInterstitialAd("Timer"));
-    EXPECT_THAT(journal, IsEmpty());
-    rt.Step(1.f / 60.f);
-    EXPECT_THAT(journal, ElementsAre("ShowAd(INTERSTITIAL,Timer,none)"));
-    rt.RunFrames(3);
-    EXPECT_EQ(journal.size(), 1u);
+    EXPECT_FALSE(Has("-------- Interstitial Ad is not ready yet --------"));
+    Frames(1);
+    EXPECT_EQ(Count("-------- Interstitial Ad is not ready yet --------"), 1);
+    Frames(3);
+    EXPECT_EQ(Count("-------- Interstitial Ad is not ready yet --------"), 1);
 }
 
 TEST_F(AdsManagerTest, BannerRoutingFollowsTheRemoteSwitch) {
@@ -91,49 +91,70 @@ TEST_F(AdsManagerTest, BannerRoutingFollowsTheRemoteSwitch) {
         bool useAdmobBanner;
         bool admob;
         bool controller;
-        std::vector<std::string> show;
+        const char* shows;  // "MAX", "AdMob" or "none"
     };
     const std::vector<Case> cases = {
-        {false, true, true, {"ShowBannerAd(BANNER,Banner)"}},
-        {false, true, false, {}},
-        {true, true, true, {"Admob.ShowBanner"}},
+        {false, true, true, "MAX"},
+        {false, true, false, "none"},
+        {true, true, true, "AdMob"},
         // The mediation banner is no fallback: with the switch on and no direct network, no banner.
-        {true, false, true, {}},
+        {true, false, true, "none"},
     };
     for (const Case& c : cases) {
         engine::Runtime local;
-        if (c.admob) Add<FakeAdmob>("ZuAdmob");
-        if (c.controller) Add<FakeAdController>("AdController");
+        game::ZuAdmob* admob = nullptr;
+        if (c.admob) {
+            admob = &Add<game::ZuAdmob>("ZuAdmob");
+            admob->bannerId = "ca-app-pub-5/5";
+            ZuRemoteConfig::use_admob_banner = true;  // so its banner is requested at start
+            admob->Init();
+        }
+        if (c.controller) Start([](game::AdController& a) { a.forceMaxAds = true; });
+        RunFor(1.5f);
+        if (admob && admob->bannerView) admob->bannerView->Hide();  // only the routed request shows it
         ZuRemoteConfig::use_admob_banner = c.useAdmobBanner;
-        journal.clear();
         AdsManager::ShowBanner();
-        EXPECT_EQ(journal, c.show) << c.useAdmobBanner << c.admob << c.controller;
+        RunFor(1);
+        const bool max = engine::sdk::MaxSdk::IsAdViewVisible("banner");
+        const bool direct = admob && admob->bannerView && admob->bannerView->isVisible();
+        EXPECT_EQ(max ? "MAX" : direct ? "AdMob" : "none", std::string(c.shows))
+            << c.useAdmobBanner << c.admob << c.controller;
+        EXPECT_FALSE(max && direct);
     }
 }
 
 TEST_F(AdsManagerTest, HideBannerAsksBothNetworksWhateverTheSwitch) {
-    Add<FakeAdmob>("ZuAdmob");
-    Add<FakeAdController>("AdController");
+    ZuRemoteConfig::use_admob_banner = true;
+    auto& admob = Add<game::ZuAdmob>("ZuAdmob");
+    admob.bannerId = "ca-app-pub-5/5";
+    admob.Init();
+    Start([](game::AdController& a) { a.forceMaxAds = true; });
     for (bool useAdmob : {false, true}) {
+        ZuRemoteConfig::use_admob_banner = false;
+        AdsManager::ShowMaxBanner();
+        admob.ShowBanner();
+        RunFor(1);
+        ASSERT_TRUE(engine::sdk::MaxSdk::IsAdViewVisible("banner"));
+        ASSERT_TRUE(admob.bannerView && admob.bannerView->isVisible());
         ZuRemoteConfig::use_admob_banner = useAdmob;
-        journal.clear();
         AdsManager::HideBanner();
-        EXPECT_THAT(journal, ElementsAre("Admob.HideBanner", "HideBannerAd(BANNER)"));
+        RunFor(0.2f);
+        EXPECT_FALSE(engine::sdk::MaxSdk::IsAdViewVisible("banner")) << useAdmob;
+        EXPECT_FALSE(admob.bannerView->isVisible()) << useAdmob;
     }
-    journal.clear();
-    AdsManager::ShowMaxBanner();
-    AdsManager::HideMaxBanner();
-    EXPECT_THAT(journal, ElementsAre("ShowBannerAd(BANNER,Banner)", "HideBannerAd(BANNER)"));
 }
 
 TEST_F(AdsManagerTest, MrecGoesToTheControllerAsTheNativeBannerAfterItsLogLine) {
-    Add<FakeAdController>("AdController");
-    testsupport::LogCapture log;
+    Start();
     AdsManager::ShowMrec("LevelComplete");
+    EXPECT_TRUE(Has("<color=yellow>ShowMrec</color>"));
+    EXPECT_TRUE(Has("$$Tag: Showing MRec "));
+    RunFor(1);
+    EXPECT_TRUE(engine::sdk::MaxSdk::IsAdViewVisible("mrec"));
     AdsManager::HideMrec();
-    EXPECT_THAT(journal, ElementsAre("ShowBannerAd(NATIVE,LevelComplete)", "HideBannerAd(NATIVE)"));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Info, "<color=yellow>ShowMrec</color>"));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Info, "<color=yellow>hideMrec</color>"));
+    EXPECT_TRUE(Has("<color=yellow>hideMrec</color>"));
+    Frames(1);
+    EXPECT_FALSE(engine::sdk::MaxSdk::IsAdViewVisible("mrec"));
 }
 
 TEST_F(AdsManagerTest, FirebaseEventsLoseTheirSpaces) {

@@ -1,8 +1,7 @@
 #pragma once
 // Shared by the ad layer's tests: the game fixture (own runtime, fresh
-// preference file) with clean static ad state, and fakes of the ad layer's
-// collaborators that write every call they receive into one journal, so a
-// test can check which side was asked, with what, and in which order.
+// preference file) with clean static ad state, and fakes that write every
+// call they receive into one journal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +31,9 @@ inline const char* Name(game::BannerAdTypes t) {
     return names[int(t)];
 }
 
+// Fakes of the controller and the direct-network manager for other layers'
+// tests that only check which request was made; the ad layer's own tests
+// (and any test that wants real ads) use support/AdsSupport.h instead.
 // Becomes the controller on creation; availability is set by the test.
 class FakeAdController : public game::AdController {
 public:

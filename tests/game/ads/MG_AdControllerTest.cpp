@@ -1,31 +1,35 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AdsTestSupport.h"
+#include "AdControllerFixture.h"
+#include "engine/platform/StoreReview.h"
 #include "game/ads/MG_AdController.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-using adstest::AdsFixture;
-using adstest::FakeAdController;
+using adstest::AdControllerFixture;
 using adstest::FakeAnalytics;
+using engine::sdk::MaxSdk;
 using adstest::journal;
 using game::MG_AdController;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-using MG_AdControllerTest = AdsFixture;
+using MG_AdControllerTest = AdControllerFixture;
 
 TEST_F(MG_AdControllerTest, HideAdsKeepsTheBannerAndHidesOnlyTheMrec) {
-    Add<FakeAdController>("AdController");
+    Start([](game::AdController& a) { a.forceMaxAds = true; });
     auto& shell = Add<MG_AdController>("MG_AdController");
 
     shell.ShowAds("Pause");
-    EXPECT_THAT(journal, ElementsAre("ShowBannerAd(BANNER,Banner)", "ShowBannerAd(NATIVE,Pause)"));
-    journal.clear();
+    RunFor(1);
+    EXPECT_TRUE(MaxSdk::IsAdViewVisible("banner"));
+    EXPECT_TRUE(MaxSdk::IsAdViewVisible("mrec"));
     shell.HideAds();
-    EXPECT_THAT(journal, ElementsAre("ShowBannerAd(BANNER,Banner)", "HideBannerAd(NATIVE)"));
+    RunFor(1);
+    EXPECT_TRUE(MaxSdk::IsAdViewVisible("banner"));
+    EXPECT_FALSE(MaxSdk::IsAdViewVisible("mrec"));
 }
 
 TEST_F(MG_AdControllerTest, WithoutControllerTheShellAsksNothingAndLogsNothing) {
@@ -41,17 +45,28 @@ TEST_F(MG_AdControllerTest, WithoutControllerTheShellAsksNothingAndLogsNothing) 
 }
 
 TEST_F(MG_AdControllerTest, RateAnalyticsAndInterstitialRequestsReachTheirServices) {
-    auto& controller = Add<FakeAdController>("AdController");
+    engine::StoreReview::Reset();
+    Control("sdk.ads.interstitial.loadDelay", "4");
+    Start();
     Add<FakeAnalytics>("ZuAnalysisManager");
     auto& shell = Add<MG_AdController>("MG_AdController");
 
     shell.ShowRateUs();
+    RunFor(0.5f);
+    EXPECT_EQ(engine::StoreReview::launchCount(), 1);
+    EXPECT_TRUE(Has("<color=green>Rate Us operation successfull</color>"));
     shell.ShowAnalytics("Monkey Selected");
-    shell.ShowInterAd("Intr_obj_pnlbck");  // nothing loaded: dropped
-    controller.interstitialAvailable = true;
+    EXPECT_THAT(journal, ElementsAre("CustomEvent(Monkey Selected)"));
+    shell.ShowInterAd("Intr_obj_pnlbck");  // nothing loaded yet: dropped
+    Frames(2);
+    EXPECT_EQ(ShowingFormat(), "none");
+    EXPECT_FALSE(Has("-------- Interstitial Ad is not ready yet --------"));
+    RunFor(2);
     shell.ShowInterAd("Intr_obj_pnlbck");
-    EXPECT_THAT(journal, ElementsAre("PromptRateMenu(false)", "CustomEvent(Monkey Selected)",
-                                     "ShowAd(INTERSTITIAL,Intr_obj_pnlbck,none)"));
+    Frames(2);
+    ASSERT_EQ(ShowingFormat(), "INTER");
+    EXPECT_EQ(Sim().fullScreen()->placement, "Intr_obj_pnlbck");
+    engine::StoreReview::Reset();
 }
 
 TEST_F(MG_AdControllerTest, InstanceIsTheMostRecentlyEnabledAndIsNotClearedOnDisable) {
