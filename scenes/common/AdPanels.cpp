@@ -35,7 +35,7 @@ void BuildAdTestPanel() {
         const char* label;
     };
     const Entry entries[] = {{"interstitialButton", "Interstitial"}, {"rewardedButton", "Rewarded"},
-                             {"bannerToggleButton", ""},             {"nativeToggleButton", ""},
+                             {"bannerToggleButton", "Show Banner"},  {"nativeToggleButton", "Show Native Ad"},
                              {"appOpenButton", "App Open"},          {"directRewardedButton", "Rewarded (direct)"},
                              {"debuggerButton", "Debugger"}};
     std::vector<engine::Button*> buttons;
