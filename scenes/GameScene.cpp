@@ -7,6 +7,7 @@
 #include "scenes/common/AdPanels.h"
 #include "scenes/gameplay/AirlinerLevel.h"
 #include "scenes/gameplay/Player.h"
+#include "scenes/gameplay/SandboxPranks.h"
 #include "scenes/gameplay/SandboxProps.h"
 #include "scenes/shell/GameShell.h"
 
@@ -18,6 +19,7 @@ void BuildGameScene(engine::Scene& scene) {
     const PlayerParts player = BuildPlayer(scene, shell);
     BuildAirlinerLevel(scene, player, shell);
     BuildSandboxProps(scene);
+    BuildSandboxPranks(scene, player, shell);
     // Pause, level complete, day ended and welcome hold the timed ad back; the tool panels do not.
     if (shell.uiManager) {
         const auto& p = shell.uiManager->panels;

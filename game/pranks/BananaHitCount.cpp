@@ -16,6 +16,11 @@ void BananaHitCount::Start() {
     instance = this;
 }
 
+void BananaHitCount::Update() {
+    if (!rearmOnPick || !hitCh_) return;
+    if (auto* pickable = GetComponent<PickableObject>(); pickable && pickable->isPicked) HitValueSet();
+}
+
 void BananaHitCount::OnCollisionEnter(const engine::Collision& collision) {
     if (collision.gameObject) OnContact(*collision.gameObject);
 }

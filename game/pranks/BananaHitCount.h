@@ -20,8 +20,11 @@ public:
     engine::Ref<engine::GameObject> outlineCh;
     engine::Ref<engine::GameObject> arrowCh;
     engine::Ref<engine::GameObject> glassses;
+    // The scene's choice of what re-arms the counter: picking the banana up again.
+    bool rearmOnPick = false;
 
     void Start() override;
+    void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void HitValueSet() { hitCh_ = false; }
     bool hitCh() const { return hitCh_; }

@@ -174,10 +174,10 @@ CharacterFace& BuildFace(GameObject& root, Transform* head, float headRadius, gl
     for (int up = 0; up < 2; ++up) {
         auto& arc = Bone(up ? "mouthSmile" : "mouthFrown", mt, {0.f, 0.f, 0.f});
         Parts p;
-        for (int i = -3; i <= 3; ++i) {
-            const float t = float(i) / 3.f;
-            const float y = (up ? 1.f : -1.f) * (t * t - 0.5f) * r * 0.18f;
-            p.Ball({t * w * 0.55f, y, 0.f}, glm::vec3(r * 0.1f, r * 0.08f, r * 0.06f), mouth);
+        for (int i = -5; i <= 5; ++i) {
+            const float t = float(i) / 5.f;
+            const float y = (up ? 1.f : -1.f) * (t * t - 0.5f) * r * 0.2f;
+            p.Ball({t * w * 0.55f, y, 0.f}, glm::vec3(r * 0.13f, r * 0.1f, r * 0.06f), mouth);
         }
         if (up) p.Ball({0.f, -r * 0.06f, 0.005f}, {w * 0.6f, r * 0.1f, r * 0.03f}, white);  // teeth
         p.Finish(arc);
