@@ -4,6 +4,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdController.h"
+#include "game/ads/InappReviewManager.h"
 #include "game/ads/ZuRemoteConfig.h"
 #include "game/services/ZuAnalysisManager.h"
 
@@ -92,9 +93,9 @@ engine::Routine RateUsPopup::Rate(int index) {
     }
     Send(fmt::format("Rate_US_{}_Star", index + 1));
     SetIsRated(true);
-    // The controller runs the store's review flow (and skips it once the
-    // player went to the store already).
-    if (AdController::instance) AdController::instance->PromptRateMenu(false);
+    // The review runs on the controller's own component, so it outlives the popup.
+    if (auto ads = AdController::instance; ads && ads->iapInstance)
+        ads->iapInstance->StartRoutine(ads->iapInstance->requireRate());
     co_await engine::Seconds(1.f);
     engine::Destroy(gameObject());
 }

@@ -3,6 +3,8 @@
 
 #include "MenusTestSupport.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/platform/StoreReview.h"
+#include "game/ads/InappReviewManager.h"
 #include "game/menus/RateUsPopup.h"
 
 namespace {
@@ -79,16 +81,19 @@ TEST_F(RateUsPopupTest, FirstShowingAfterSixtySecondsThenEveryIntervalAfterALowR
     for (auto& s : p.stars) EXPECT_FALSE(s->activeSelf()) << "a new showing starts unlit";
 }
 
-TEST_F(RateUsPopupTest, FourStarsStoreTheRatingAskForTheReviewAndRemoveThePopupForGood) {
-    Add<FakeAdController>("AdController");
+TEST_F(RateUsPopupTest, FourStarsStoreTheRatingRunTheStoreReviewAndRemoveThePopupForGood) {
+    engine::StoreReview::Reset();
+    auto& ads = Add<FakeAdController>("AdController");
+    ads.iapInstance = &ads.gameObject().AddComponent<game::InappReviewManager>();
     Add<FakeAnalytics>("ZuAnalysisManager");
     Ref<RateUsPopup> p(&Build());
     RunFor(60.1f);
     p->StarClick(3);
-    EXPECT_THAT(journal, ElementsAre("CustomEvent(Rate_US_4_Star)", "PromptRateMenu(false)"));
+    EXPECT_THAT(journal, ElementsAre("CustomEvent(Rate_US_4_Star)"));
     EXPECT_EQ(Prefs::GetInt("RateUsPopup_IsRated", 0), 1);
     RunFor(0.95f);
     EXPECT_TRUE(p);
+    EXPECT_EQ(engine::StoreReview::launchCount(), 1) << "the store's review flow ran";
     RunFor(0.1f);
     EXPECT_FALSE(p) << "gone a second later";
 
