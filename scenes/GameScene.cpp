@@ -9,6 +9,7 @@
 #include "scenes/gameplay/Player.h"
 #include "scenes/gameplay/SandboxPranks.h"
 #include "scenes/gameplay/SandboxProps.h"
+#include "scenes/menu/RateUsUi.h"
 #include "scenes/shell/GameShell.h"
 
 namespace scenes {
@@ -26,6 +27,7 @@ void BuildGameScene(engine::Scene& scene) {
         BuildTimedInterstitial({p.begin(), p.begin() + std::min<size_t>(4, p.size())});
     }
     BuildAdTestPanel();
+    menu::BuildRateUsPopup();
 }
 
 }  // namespace scenes

@@ -16,6 +16,9 @@
 #include "game/interaction/PickDropController.h"
 #include "game/interaction/PlayerHandController.h"
 #include "game/state/MG_GameHandler.h"
+#include "game/state/PreferenceManager.h"
+#include "scenes/characters/CharacterLook.h"
+#include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/common/UiKit.h"
 
@@ -27,8 +30,6 @@ namespace {
 
 constexpr glm::vec3 kStart{0.f, 0.f, 8.f};
 constexpr float kEyeHeight = 1.6f;
-const glm::vec4 kFur{0.45f, 0.28f, 0.14f, 1.f};
-const glm::vec4 kPalm{0.86f, 0.68f, 0.52f, 1.f};
 
 std::shared_ptr<engine::AnimatorController> HandController(const std::string& name, float length, bool loop) {
     auto controller = engine::AnimatorController::Create(name);
@@ -45,10 +46,11 @@ GameObject& BuildHand(engine::Transform& camera, engine::MoveJoystick& stick) {
     auto& model = GameObject::Create("HandModel", &hand.transform());
     model.layer = hand.layer;
     model.transform().SetLocalEulerAngles({-12.f, 18.f, 0.f});
-    auto& arm = geo::Capsule("forearm", &model.transform(), {0.f, 0.f, 0.12f}, 0.055f, 0.4f, {kFur, false});
-    arm.transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
-    geo::Sphere("palm", &model.transform(), {0.f, 0.f, -0.1f}, 0.07f, {kPalm, false});
-    geo::Sphere("thumb", &model.transform(), {-0.06f, 0.02f, -0.08f}, 0.03f, {kPalm, false});
+    // The arm wears the fur of the monkey picked in the menu, named after it.
+    int monkey = game::PreferenceManager::GetSelectedMonkey();
+    if (monkey < 0 || size_t(monkey) >= characters::MonkeyLooks().size()) monkey = 0;
+    characters::BuildMonkeyArm(model.transform(), monkey);
+    if (auto* arm = model.transform().Find("monkeyArm")) arm->gameObject().name = "monkeyArm" + std::to_string(monkey);
     for (auto* child : model.GetComponentsInChildren<engine::Transform>(true))
         child->gameObject().layer = hand.layer;
 

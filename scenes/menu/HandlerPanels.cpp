@@ -57,7 +57,8 @@ void BuildGuideCard(GameObject& panel, MG_MenuHandler& menu, const GuideCard& g)
     Title(content, name + "Title", g.title, "Prank guide");
     PictureCard(content, name + "Card", g.picture, "", {-380, 0}, {460, 460});
     auto& box = Panel(content, name + "TextBox", {0.5f, 0.5f}, {330, 0}, {760, 420}, colors::kRibbon);
-    Label(box.transform(), name + "Text", g.text, 44, {0.5f, 0.5f}, {0, 0}, {700, 380}, TextAnchor::MiddleCenter);
+    Label(box.transform(), name + "Text", g.text, 44, {0.5f, 0.5f}, {0, 0}, {700, 380},
+          TextAnchor::MiddleCenter);
     Bind(BackButton(content, name + "BackBtn"), menu, g.back);
     Bind(BottomButton(content, name + "NextBtn", g.nextLabel, palette::kButtonGreen, 520), menu, g.next);
 }
@@ -74,8 +75,10 @@ void BuildMonkeyPanel(GameObject& panel, MG_MenuHandler& menu) {
     raw.raycastTarget = false;
 
     auto& carousel = panel.AddComponent<game::MonkeyCarouselSelector>();
-    carousel.leftBtn = &MakeButton(content, "leftBtn", "<", {0.5f, 0.5f}, {-440, 0}, {150, 150}, palette::kButton, 80);
-    carousel.rightBtn = &MakeButton(content, "rightBtn", ">", {0.5f, 0.5f}, {440, 0}, {150, 150}, palette::kButton, 80);
+    carousel.leftBtn =
+        &MakeButton(content, "leftBtn", "<", {0.5f, 0.5f}, {-440, 0}, {150, 150}, palette::kButton, 80);
+    carousel.rightBtn =
+        &MakeButton(content, "rightBtn", ">", {0.5f, 0.5f}, {440, 0}, {150, 150}, palette::kButton, 80);
     const auto& looks = MonkeyLooks();
     for (int i = 0; i < int(looks.size()); ++i) {
         const auto idx = std::to_string(i);
@@ -86,7 +89,8 @@ void BuildMonkeyPanel(GameObject& panel, MG_MenuHandler& menu) {
         Label(nameBox.transform(), "monkeyName" + idx, looks[i].name, 48, {0.5f, 0.5f}, {0, 0}, {500, 80},
               TextAnchor::MiddleCenter, palette::kText, true);
         auto& locked = Element(group.transform(), "monkeyLocked" + idx, {0.5f, 0.5f}, {0, 0}, {560, 560});
-        auto& shade = FullScreenPanel(locked.transform(), "monkeyLockShade" + idx, {0.05f, 0.08f, 0.15f, 0.55f});
+        auto& shade =
+            FullScreenPanel(locked.transform(), "monkeyLockShade" + idx, {0.05f, 0.08f, 0.15f, 0.55f});
         shade.raycastTarget = false;
         auto& lock = Element(locked.transform(), "monkeyLockIcon" + idx, {0.5f, 0.5f}, {0, 40}, {220, 220})
                          .AddComponent<engine::Image>();
@@ -100,7 +104,8 @@ void BuildMonkeyPanel(GameObject& panel, MG_MenuHandler& menu) {
         carousel.monkeys.push_back({&group, stage.models[i], &locked, &unlock, &select});
     }
     Bind(BackButton(content, "monkeyBackBtn"), menu, &MG_MenuHandler::CloseMonkeyPanel);
-    Bind(MakeButton(content, "prankGuideBtn", "GUIDE", {0.5f, 0.5f}, {640, -372}, {280, 110}, palette::kButtonBlue, 44),
+    Bind(MakeButton(content, "prankGuideBtn", "GUIDE", {0.5f, 0.5f}, {640, -372}, {280, 110},
+                    palette::kButtonBlue, 44),
          menu, &MG_MenuHandler::OpenMiniMonkeyPanel);
 }
 
@@ -118,12 +123,13 @@ void BuildModePanel(GameObject& panel, MG_MenuHandler& menu) {
         const auto idx = std::to_string(i);
         auto& b = MakeButton(content, "modeButtons" + idx, "", {0.5f, 0.5f}, {(i - 1) * 420.f, 0}, {340, 380},
                              colors::kCard);
-        auto& img = Element(b.transform(), "modeButtons" + idx + "Picture", {0.5f, 1.f}, {0, -150}, {260, 260})
-                        .AddComponent<engine::Image>();
+        auto& img =
+            Element(b.transform(), "modeButtons" + idx + "Picture", {0.5f, 1.f}, {0, -150}, {260, 260})
+                .AddComponent<engine::Image>();
         img.sprite = Picture(entries[i].picture);
         img.raycastTarget = false;
-        Label(b.transform(), "modeButtons" + idx + "Label", entries[i].label, 40, {0.5f, 0.f}, {0, 44}, {330, 60},
-              TextAnchor::MiddleCenter, palette::kTextDark, true);
+        Label(b.transform(), "modeButtons" + idx + "Label", entries[i].label, 40, {0.5f, 0.f}, {0, 44},
+              {330, 60}, TextAnchor::MiddleCenter, palette::kTextDark, true);
         if (i > unlocked) {
             auto& lock = Element(b.transform(), "modeLock" + idx, {0.5f, 0.5f}, {0, 40}, {170, 170})
                              .AddComponent<engine::Image>();
@@ -142,15 +148,15 @@ void BuildChapterPanel(GameObject& panel, MG_MenuHandler& menu, game::ModeSelect
     const char* pictures[] = {"modeDay", "modeNight"};
     const glm::vec4 tints[] = {{1.f, 0.93f, 0.6f, 1.f}, {0.2f, 0.24f, 0.45f, 1.f}};
     for (int i = 0; i < 2; ++i) {
-        auto& b = MakeButton(content, std::string("chapterBtn") + labels[i], "", {0.5f, 0.5f}, {(i ? 1 : -1) * 280.f, 0},
-                             {460, 420}, tints[i]);
+        auto& b = MakeButton(content, std::string("chapterBtn") + labels[i], "", {0.5f, 0.5f},
+                             {(i ? 1 : -1) * 280.f, 0}, {460, 420}, tints[i]);
         auto& img = Element(b.transform(), std::string("chapterPicture") + labels[i], {0.5f, 1.f}, {0, -170},
                             {300, 300})
                         .AddComponent<engine::Image>();
         img.sprite = Picture(pictures[i]);
         img.raycastTarget = false;
-        Label(b.transform(), std::string("chapterLabel") + labels[i], labels[i], 56, {0.5f, 0.f}, {0, 50}, {440, 80},
-              TextAnchor::MiddleCenter, i ? palette::kText : palette::kTextDark, true);
+        Label(b.transform(), std::string("chapterLabel") + labels[i], labels[i], 56, {0.5f, 0.f}, {0, 50},
+              {440, 80}, TextAnchor::MiddleCenter, i ? palette::kText : palette::kTextDark, true);
         b.onClick.AddListener([m = Ref<game::ModeSelector>(&modes), i] {
             if (m) m->ChapterBtnClick(i);
         });
@@ -166,11 +172,12 @@ void BuildWeatherPanel(GameObject& panel, MG_MenuHandler& menu) {
     Title(content, "weatherPanelTitle", "TODAY'S FORECAST", "Perfect weather for mischief");
     PictureCard(content, "forecastCard", "weatherSun", "SUNNY, 24\xC2\xB0", {-300, 10}, {420, 480});
     auto& box = Panel(content, "forecastBox", {0.5f, 0.5f}, {330, 10}, {640, 420}, colors::kRibbon);
-    Label(box.transform(), "forecastText", "Clear skies over the airport.\nThe passengers are relaxed...\nfor now.",
-          42, {0.5f, 0.5f}, {0, 0}, {600, 380});
+    Label(box.transform(), "forecastText",
+          "Clear skies over the airport.\nThe passengers are relaxed...\nfor now.", 42, {0.5f, 0.5f}, {0, 0},
+          {600, 380});
     Bind(BackButton(content, "weatherBackBtn"), menu, &MG_MenuHandler::CloseWeatherSelection);
-    Bind(MakeButton(content, "castBtn", "WHO'S ABOARD", {0.5f, 0.5f}, {-120, -372}, {400, 110}, palette::kButtonBlue,
-                    40),
+    Bind(MakeButton(content, "castBtn", "WHO'S ABOARD", {0.5f, 0.5f}, {-120, -372}, {400, 110},
+                    palette::kButtonBlue, 40),
          menu, &MG_MenuHandler::OpenChracterSelection);
     Bind(BottomButton(content, "weatherNextBtn", "NEXT", palette::kButtonGreen, 420), menu,
          &MG_MenuHandler::OpenMonkeyPanel);
@@ -182,10 +189,13 @@ void BuildCastPanel(GameObject& panel, MG_MenuHandler& menu) {
     const struct {
         const char* label;
         const char* picture;
-    } cast[] = {{"CAPTAIN", "avatarPilot"}, {"GUARD", "guideGuard"}, {"GRANNY", "avatarGrandma"}, {"ROCKER", "avatarPunk"}};
+    } cast[] = {{"CAPTAIN", "avatarPilot"},
+                {"GUARD", "guideGuard"},
+                {"GRANNY", "avatarGrandma"},
+                {"ROCKER", "avatarPunk"}};
     for (int i = 0; i < 4; ++i)
-        PictureCard(content, "castCard" + std::to_string(i), cast[i].picture, cast[i].label, {(i - 1.5f) * 360.f, 10},
-                    {300, 360});
+        PictureCard(content, "castCard" + std::to_string(i), cast[i].picture, cast[i].label,
+                    {(i - 1.5f) * 360.f, 10}, {300, 360});
     Bind(BackButton(content, "castBackBtn"), menu, &MG_MenuHandler::CloseChracterSelection);
 }
 
@@ -193,9 +203,11 @@ void BuildModal(GameObject& panel, MG_MenuHandler& menu, const std::string& name
                 const std::string& text, void (MG_MenuHandler::*yes)(), void (MG_MenuHandler::*no)()) {
     auto& box = ModalBox(panel.transform(), name, title, {1100, 620});
     Label(box, name + "Text", text, 42, {0.5f, 0.58f}, {0, 0}, {1000, 140});
-    Bind(MakeButton(box, name + "YesBtn", "YES", {0.3f, 0.22f}, {0, 0}, {320, 120}, palette::kButtonGreen, 52), menu,
-         yes);
-    Bind(MakeButton(box, name + "NoBtn", "NO", {0.7f, 0.22f}, {0, 0}, {320, 120}, palette::kButtonRed, 52), menu, no);
+    Bind(
+        MakeButton(box, name + "YesBtn", "YES", {0.3f, 0.22f}, {0, 0}, {320, 120}, palette::kButtonGreen, 52),
+        menu, yes);
+    Bind(MakeButton(box, name + "NoBtn", "NO", {0.7f, 0.22f}, {0, 0}, {320, 120}, palette::kButtonRed, 52),
+         menu, no);
 }
 
 }  // namespace
@@ -210,14 +222,9 @@ MG_MenuHandler& BuildHandlerPanels(Transform& canvas) {
 
     // 1: the loading panel whose controller loads the gameplay scene.
     {
-        auto& content = Opaque(*panels[1], "boarding", {0.1f, 0.18f, 0.36f, 1.f});
-        auto& face = Element(content, "boardingPlane", {0.5f, 0.5f}, {0, 170}, {420, 420}).AddComponent<engine::Image>();
-        face.sprite = Picture("airliner");
-        Label(content, "boardingTitle", "BOARDING...", 72, {0.5f, 0.5f}, {0, -50}, {1200, 110},
-              TextAnchor::MiddleCenter, palette::kText, true);
-        auto& fill = Bar(content, "boardingFill", {0.5f, 0.5f}, {0, -160}, {1000, 56});
-        Label(content, "boardingTip", "Tip: look at a bag and press PICK.", 38, {0.5f, 0.5f}, {0, -260}, {1400, 70},
-              TextAnchor::MiddleCenter, {1.f, 0.93f, 0.6f, 1.f});
+        FullScreenPanel(panels[1]->transform(), "boardingBackground", {0.1f, 0.18f, 0.36f, 1.f});
+        auto& fill = LoadingScreen(panels[1]->transform(), "boarding", "airliner", "BOARDING...",
+                                   "Tip: look at a bag and press PICK.");
         panels[1]->SetActive(false);
         auto& lc = panels[1]->AddComponent<game::LoadingController>();
         lc.loadingBar = &fill;
@@ -225,8 +232,8 @@ MG_MenuHandler& BuildHandlerPanels(Transform& canvas) {
         lc.delayBeforeLoading = 0.5f;
         lc.loadingDuration = 2.f;
     }
-    BuildModal(*panels[2], menu, "quitBox", "QUIT THE GAME?", "Your progress is saved.", &MG_MenuHandler::ExitYesBtnClick,
-               &MG_MenuHandler::ExitNoBtnClick);
+    BuildModal(*panels[2], menu, "quitBox", "QUIT THE GAME?", "Your progress is saved.",
+               &MG_MenuHandler::ExitYesBtnClick, &MG_MenuHandler::ExitNoBtnClick);
     BuildModal(*panels[3], menu, "privacyBox", "PRIVACY POLICY",
                "Read how we use your data?\nIt opens in your browser.", &MG_MenuHandler::PrivacyYesBtnClick,
                &MG_MenuHandler::PrivacyNoBtnClick);
@@ -239,7 +246,8 @@ MG_MenuHandler& BuildHandlerPanels(Transform& canvas) {
         auto& volumes = panels[4]->AddComponent<game::SettingsManager>();
         volumes.musicSlider = &MakeSlider(box, "musicSlider", {0.62f, 0.62f}, {0, 0}, {560, 44});
         volumes.soundSlider = &MakeSlider(box, "soundSlider", {0.62f, 0.42f}, {0, 0}, {560, 44});
-        Bind(MakeButton(box, "volumeDoneBtn", "DONE", {0.5f, 0.17f}, {0, 0}, {340, 110}, palette::kButtonGreen, 48),
+        Bind(MakeButton(box, "volumeDoneBtn", "DONE", {0.5f, 0.17f}, {0, 0}, {340, 110},
+                        palette::kButtonGreen, 48),
              menu, &MG_MenuHandler::CloseSetting);
     }
     BuildModePanel(*panels[5], menu);
@@ -248,19 +256,22 @@ MG_MenuHandler& BuildHandlerPanels(Transform& canvas) {
     BuildWeatherPanel(*panels[8], menu);
     BuildMonkeyPanel(*panels[9], menu);
     const GuideCard guide[] = {
-        {10, "MINI MONKEY", "monkeyGolden", "Small and fast:\nsqueeze under the seats\nand grab the snacks.",
+        {10, "MINI MONKEY", "monkeyFace2", "Small and fast:\nsqueeze under the seats\nand grab the snacks.",
          &MG_MenuHandler::CloseMiniMonkeyPanel, &MG_MenuHandler::OpenSecurityGuardPanel, "NEXT"},
         {11, "SECURITY GUARD", "guideGuard", "He scans every bag.\nDon't let him catch\nyou with a banana!",
          &MG_MenuHandler::CloseSecurityGuardPanel, &MG_MenuHandler::OpenElephantPanel, "NEXT"},
-        {12, "THE ELEPHANT", "guideElephant", "The biggest passenger\naboard. Whatever you do,\ndon't wake her up.",
+        {12, "THE ELEPHANT", "guideElephant",
+         "The biggest passenger\naboard. Whatever you do,\ndon't wake her up.",
          &MG_MenuHandler::CloseElephantPanel, &MG_MenuHandler::OpenProvokeMonsterPanel, "NEXT"},
-        {13, "PROVOKE THE MONSTER", "guideMonster", "The angry passenger\nhas a short fuse.\nPoke him, then run!",
+        {13, "PROVOKE THE MONSTER", "guideMonster",
+         "The angry passenger\nhas a short fuse.\nPoke him, then run!",
          &MG_MenuHandler::CloseProvokeMonsterPanel, &MG_MenuHandler::OpenEnironmentPanel, "NEXT"},
         {14, "THE AIRPORT", "guideTower", "Apron, security,\ncabin and galley:\nall yours to explore.",
          &MG_MenuHandler::CloseEnironmentPanel, &MG_MenuHandler::OpenDomesticRanchAnimalsPanel, "NEXT"},
         {15, "FARM ANIMALS", "guideCow", "Some passengers\ntravel with their pets.\nSay hello to the cow.",
          &MG_MenuHandler::CloseDomesticRanchAnimalsPanel, &MG_MenuHandler::OpenItemToTeasePanel, "NEXT"},
-        {16, "ITEMS TO TEASE", "gadgetBanana", "Bananas, a bat and\na water gun are hidden\naround the plane.",
+        {16, "ITEMS TO TEASE", "gadgetBanana",
+         "Bananas, a bat and\na water gun are hidden\naround the plane.",
          &MG_MenuHandler::CloseItemToTeasePanel, &MG_MenuHandler::LoadGameplay, "PLAY"},
     };
     for (const auto& g : guide) BuildGuideCard(*panels[g.panel], menu, g);

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
+#include "scenes/characters/CharacterLook.h"
 
 namespace scenes::menu {
 
@@ -39,7 +39,8 @@ public:
               [=](vec2 p) { return (glm::length((p - c) / r) - 1.f) * std::min(r.x, r.y); });
     }
     void Ring(vec2 c, float r, float w, vec4 col) {
-        Shape({c - r - w, c + r + w}, col, [=](vec2 p) { return std::abs(glm::length(p - c) - r) - w * 0.5f; });
+        Shape({c - r - w, c + r + w}, col,
+              [=](vec2 p) { return std::abs(glm::length(p - c) - r) - w * 0.5f; });
     }
     // A box centred on c with half size h, corner radius rad, turned by deg.
     void Box(vec2 c, vec2 h, vec4 col, float rad = 0.f, float deg = 0.f) {
@@ -69,7 +70,7 @@ public:
                 vec2 e = pts[j] - pts[i], w = p - pts[i];
                 vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
                 d = std::min(d, glm::dot(b, b));
-                bool c1 = p.y >= pts[i].y, c2 = p.y < pts[j].y, c3 = e.x * w.y > e.y * w.x;
+                bool c1 = p.y >= pts[i].y, c2 = p.y<pts[j].y, c3 = e.x * w.y> e.y * w.x;
                 if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
             }
             return s * std::sqrt(d);
@@ -129,7 +130,9 @@ public:
     }
     // Side view of an airliner, nose to the right.
     void Airliner(vec4 body, vec4 tail, bool hump, float len = 0.42f) {
-        Poly({{0.5f - len + 0.04f, 0.5f}, {0.5f - len - 0.04f, 0.78f}, {0.5f - len + 0.12f, 0.78f},
+        Poly({{0.5f - len + 0.04f, 0.5f},
+              {0.5f - len - 0.04f, 0.78f},
+              {0.5f - len + 0.12f, 0.78f},
               {0.5f - len + 0.26f, 0.52f}},
              tail);
         Line({0.5f - len + 0.05f, 0.47f}, {0.5f + len - 0.06f, 0.47f}, 0.085f, body);
@@ -146,8 +149,10 @@ private:
     };
     template <typename Sdf>
     void Shape(Bounds b, vec4 col, Sdf sdf) {
-        const int x0 = std::max(0, int((b.mn.x) * kSize) - 2), x1 = std::min(kSize - 1, int(b.mx.x * kSize) + 2);
-        const int y0 = std::max(0, int((b.mn.y) * kSize) - 2), y1 = std::min(kSize - 1, int(b.mx.y * kSize) + 2);
+        const int x0 = std::max(0, int((b.mn.x) * kSize) - 2),
+                  x1 = std::min(kSize - 1, int(b.mx.x * kSize) + 2);
+        const int y0 = std::max(0, int((b.mn.y) * kSize) - 2),
+                  y1 = std::min(kSize - 1, int(b.mx.y * kSize) + 2);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const vec2 p{(x + 0.5f) / kSize, (y + 0.5f) / kSize};
@@ -233,7 +238,12 @@ const std::map<std::string, DrawFn, std::less<>>& Drawings() {
             p.Ring({0.6f, 0.5f}, 0.08f, 0.02f, Hex(0x6b4b9a));
         };
         t["avatarPunk"] = [](Painter& p) {
-            p.Poly({{0.34f, 0.68f}, {0.4f, 0.95f}, {0.46f, 0.72f}, {0.5f, 0.98f}, {0.56f, 0.72f}, {0.62f, 0.95f},
+            p.Poly({{0.34f, 0.68f},
+                    {0.4f, 0.95f},
+                    {0.46f, 0.72f},
+                    {0.5f, 0.98f},
+                    {0.56f, 0.72f},
+                    {0.62f, 0.95f},
                     {0.67f, 0.68f}},
                    Hex(0x2ecc40));
             p.Face({0.5f, 0.44f}, 0.3f, Hex(0xe0b48a));
@@ -272,7 +282,8 @@ const std::map<std::string, DrawFn, std::less<>>& Drawings() {
         t["flagUSA"] = [](Painter& p) {
             Flag(p, [](Painter& q) {
                 for (int i = 0; i < 7; ++i)
-                    q.Box({0.5f, 0.749f - i * 0.083f}, {0.42f, 0.0415f}, i % 2 ? Hex(0xffffff) : Hex(0xc8102e));
+                    q.Box({0.5f, 0.749f - i * 0.083f}, {0.42f, 0.0415f},
+                          i % 2 ? Hex(0xffffff) : Hex(0xc8102e));
                 q.Box({0.28f, 0.64f}, {0.2f, 0.15f}, Hex(0x1f2f6b));
                 for (int r = 0; r < 3; ++r)
                     for (int c = 0; c < 4; ++c)
@@ -284,22 +295,28 @@ const std::map<std::string, DrawFn, std::less<>>& Drawings() {
                 q.Box({0.5f, 0.5f}, {0.42f, 0.29f}, Hex(0xffffff));
                 q.Box({0.15f, 0.5f}, {0.07f, 0.29f}, Hex(0xe0202a));
                 q.Box({0.85f, 0.5f}, {0.07f, 0.29f}, Hex(0xe0202a));
-                q.Poly({{0.5f, 0.72f}, {0.55f, 0.6f}, {0.64f, 0.63f}, {0.6f, 0.5f}, {0.65f, 0.45f}, {0.53f, 0.4f},
-                        {0.52f, 0.3f}, {0.48f, 0.3f}, {0.47f, 0.4f}, {0.35f, 0.45f}, {0.4f, 0.5f}, {0.36f, 0.63f},
+                q.Poly({{0.5f, 0.72f},
+                        {0.55f, 0.6f},
+                        {0.64f, 0.63f},
+                        {0.6f, 0.5f},
+                        {0.65f, 0.45f},
+                        {0.53f, 0.4f},
+                        {0.52f, 0.3f},
+                        {0.48f, 0.3f},
+                        {0.47f, 0.4f},
+                        {0.35f, 0.45f},
+                        {0.4f, 0.5f},
+                        {0.36f, 0.63f},
                         {0.45f, 0.6f}},
                        Hex(0xe0202a));
             });
         };
-        // Monkeys: the faces of the four looks.
-        t["monkeyBrown"] = [](Painter& p) { p.Monkey(Hex(0x8b5a2b), Hex(0xf2d2a9)); };
-        t["monkeyGolden"] = [](Painter& p) { p.Monkey(Hex(0xe0a030), Hex(0xfbe7c0)); };
-        t["monkeySnow"] = [](Painter& p) { p.Monkey(Hex(0xe8e8f0), Hex(0xf9c9c0)); };
-        t["monkeyCaptain"] = [](Painter& p) {
-            p.Monkey(Hex(0x4a3020), Hex(0xd9b48a));
-            p.Box({0.5f, 0.84f}, {0.26f, 0.08f}, Hex(0x1f2f5c), 0.05f);
-            p.Box({0.5f, 0.75f}, {0.3f, 0.03f}, Hex(0x111111), 0.02f);
-            p.Circle({0.5f, 0.85f}, 0.04f, Hex(0xffc83a));
-        };
+        // Monkeys: the faces of the character rig's monkey looks.
+        for (size_t i = 0; i < characters::MonkeyLooks().size(); ++i)
+            t["monkeyFace" + std::to_string(i)] = [i](Painter& p) {
+                const auto& look = characters::MonkeyLooks()[i];
+                p.Monkey(look.fur, look.pale);
+            };
         // Chapters: one thing of each mission.
         t["chapterSecurity"] = [](Painter& p) {
             p.Box({0.5f, 0.1f}, {0.42f, 0.03f}, Hex(0x6d7380), 0.02f);
@@ -349,7 +366,8 @@ const std::map<std::string, DrawFn, std::less<>>& Drawings() {
         t["modeNight"] = [](Painter& p) {
             p.Circle({0.48f, 0.5f}, 0.3f, Hex(0xfff2a8));
             p.CutCircle({0.62f, 0.6f}, 0.26f);
-            for (vec2 s : {vec2(0.75f, 0.25f), vec2(0.82f, 0.8f), vec2(0.2f, 0.85f)}) p.Circle(s, 0.03f, Hex(0xfff2a8));
+            for (vec2 s : {vec2(0.75f, 0.25f), vec2(0.82f, 0.8f), vec2(0.2f, 0.85f)})
+                p.Circle(s, 0.03f, Hex(0xfff2a8));
         };
         // Airlines: a tail fin each, with its logo.
         auto fin = [](Painter& p, vec4 col) {
@@ -364,7 +382,8 @@ const std::map<std::string, DrawFn, std::less<>>& Drawings() {
         t["airlineCoconut"] = [fin](Painter& p) {
             fin(p, Hex(0x1b9a3f));
             p.Circle({0.62f, 0.52f}, 0.15f, Hex(0x6b3e1f));
-            for (vec2 d : {vec2(0.57f, 0.58f), vec2(0.67f, 0.58f), vec2(0.62f, 0.49f)}) p.Circle(d, 0.025f, Hex(0x2b170a));
+            for (vec2 d : {vec2(0.57f, 0.58f), vec2(0.67f, 0.58f), vec2(0.62f, 0.49f)})
+                p.Circle(d, 0.025f, Hex(0x2b170a));
         };
         t["airlineCloud"] = [fin](Painter& p) {
             fin(p, Hex(0x3d8bff));
@@ -407,12 +426,18 @@ const std::map<std::string, DrawFn, std::less<>>& Drawings() {
         t["weatherCloudPlain"] = [](Painter& p) { p.Cloud({0.5f, 0.45f}, 1.4f, Hex(0xffffff)); };
         t["weatherRain"] = [](Painter& p) {
             p.Cloud({0.5f, 0.6f}, 1.2f, Hex(0x9aa3b2));
-            for (vec2 d : {vec2(0.3f, 0.2f), vec2(0.5f, 0.14f), vec2(0.7f, 0.2f), vec2(0.4f, 0.32f), vec2(0.6f, 0.3f)})
+            for (vec2 d :
+                 {vec2(0.3f, 0.2f), vec2(0.5f, 0.14f), vec2(0.7f, 0.2f), vec2(0.4f, 0.32f), vec2(0.6f, 0.3f)})
                 Drop(p, d);
         };
         t["weatherStorm"] = [](Painter& p) {
             p.Cloud({0.5f, 0.62f}, 1.2f, Hex(0x5d6675));
-            p.Poly({{0.52f, 0.5f}, {0.36f, 0.26f}, {0.48f, 0.26f}, {0.4f, 0.06f}, {0.64f, 0.34f}, {0.52f, 0.34f},
+            p.Poly({{0.52f, 0.5f},
+                    {0.36f, 0.26f},
+                    {0.48f, 0.26f},
+                    {0.4f, 0.06f},
+                    {0.64f, 0.34f},
+                    {0.52f, 0.34f},
                     {0.62f, 0.5f}},
                    Hex(0xffd21f));
         };
@@ -525,7 +550,8 @@ const std::shared_ptr<engine::Sprite>& Picture(std::string_view name) {
     const auto& drawings = Drawings();
     auto draw = drawings.find(name);
     if (draw == drawings.end()) {
-        engine::Log::Warning("Menu picture '" + std::string(name) + "' does not exist; showing a placeholder.");
+        engine::Log::Warning("Menu picture '" + std::string(name) +
+                             "' does not exist; showing a placeholder.");
         draw = drawings.find("unknown");
     }
     auto tex = engine::Texture2D::Create(kSize, kSize, engine::TextureFormat::RGBA32);

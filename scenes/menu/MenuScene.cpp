@@ -19,15 +19,20 @@ namespace {
 // A bright sky with a few clouds behind every menu panel.
 void Backdrop(engine::Transform& root) {
     FullScreenPanel(root, "menuBackground", {0.3f, 0.62f, 0.95f, 1.f});
-    auto& lower = Element(root, "menuHorizon", {0.5f, 0.f}, {0, 120}, {4000, 240}).AddComponent<engine::Image>();
+    auto& lower =
+        Element(root, "menuHorizon", {0.5f, 0.f}, {0, 120}, {4000, 240}).AddComponent<engine::Image>();
     lower.color = {0.55f, 0.8f, 1.f, 1.f};
     lower.raycastTarget = false;
-    const glm::vec3 clouds[] = {{0.12f, 0.82f, 1.f}, {0.86f, 0.74f, 0.8f}, {0.5f, 0.9f, 0.6f}, {0.2f, 0.2f, 0.9f},
+    const glm::vec3 clouds[] = {{0.12f, 0.82f, 1.f},
+                                {0.86f, 0.74f, 0.8f},
+                                {0.5f, 0.9f, 0.6f},
+                                {0.2f, 0.2f, 0.9f},
                                 {0.84f, 0.18f, 1.1f}};
     int i = 0;
     for (auto c : clouds) {
-        auto& img = Element(root, "cloud" + std::to_string(i++), {c.x, c.y}, {0, 0}, glm::vec2(420, 300) * c.z)
-                        .AddComponent<engine::Image>();
+        auto& img =
+            Element(root, "cloud" + std::to_string(i++), {c.x, c.y}, {0, 0}, glm::vec2(420, 300) * c.z)
+                .AddComponent<engine::Image>();
         img.sprite = Picture("weatherCloudPlain");
         img.color = {1, 1, 1, 0.85f};
         img.raycastTarget = false;

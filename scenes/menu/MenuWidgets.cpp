@@ -15,8 +15,8 @@ using namespace scenes::ui;
 void Title(Transform& parent, const std::string& name, const std::string& text, const std::string& hint) {
     auto& ribbon = Panel(parent, name, {0.5f, 0.5f}, {0, 385}, {1100, 110}, colors::kRibbon);
     ribbon.raycastTarget = false;
-    Label(ribbon.transform(), name + "Text", text, 68, {0.5f, 0.5f}, {0, 0}, {1080, 110}, TextAnchor::MiddleCenter,
-          palette::kText, true);
+    Label(ribbon.transform(), name + "Text", text, 68, {0.5f, 0.5f}, {0, 0}, {1080, 110},
+          TextAnchor::MiddleCenter, palette::kText, true);
     if (!hint.empty()) {
         auto& strip = Panel(parent, name + "HintBox", {0.5f, 0.5f}, {0, 303}, {1000, 54}, colors::kRibbon);
         strip.raycastTarget = false;
@@ -27,7 +27,8 @@ void Title(Transform& parent, const std::string& name, const std::string& text, 
 engine::GameObject& AdBadge(Transform& owner, const std::string& name) {
     auto& tag = Panel(owner, name, {1.f, 1.f}, {-18, -10}, {116, 58}, colors::kBadge);
     tag.raycastTarget = false;
-    auto& play = Element(tag.transform(), name + "Play", {0.f, 0.5f}, {30, 0}, {40, 34}).AddComponent<engine::Image>();
+    auto& play =
+        Element(tag.transform(), name + "Play", {0.f, 0.5f}, {30, 0}, {40, 34}).AddComponent<engine::Image>();
     play.sprite = Picture("adPlay");
     play.raycastTarget = false;
     Label(tag.transform(), name + "Text", "AD", 32, {0.5f, 0.5f}, {20, 0}, {60, 50}, TextAnchor::MiddleCenter,
@@ -35,8 +36,9 @@ engine::GameObject& AdBadge(Transform& owner, const std::string& name) {
     return tag.gameObject();
 }
 
-std::vector<Card> CardGrid(Transform& parent, const std::vector<CardEntry>& entries, const std::string& barName,
-                           const std::string& buttonName, const std::string& iconName, glm::vec2 centre) {
+std::vector<Card> CardGrid(Transform& parent, const std::vector<CardEntry>& entries,
+                           const std::string& barName, const std::string& buttonName,
+                           const std::string& iconName, glm::vec2 centre) {
     const int n = int(entries.size());
     const bool twoRows = n > 4;
     const int columns = twoRows ? (n + 1) / 2 : n;
@@ -53,14 +55,14 @@ std::vector<Card> CardGrid(Transform& parent, const std::vector<CardEntry>& entr
 
         auto& button = MakeButton(parent, buttonName + idx, "", {0.5f, 0.5f}, at, size, colors::kCard);
         const float pic = size.x - 60.f;
-        auto& img = Element(button.transform(), buttonName + idx + "Picture", {0.5f, 1.f}, {0, -pic * 0.5f - 16},
-                            {pic, pic})
+        auto& img = Element(button.transform(), buttonName + idx + "Picture", {0.5f, 1.f},
+                            {0, -pic * 0.5f - 16}, {pic, pic})
                         .AddComponent<engine::Image>();
         img.sprite = Picture(entries[i].picture);
         img.preserveAspect = true;
         img.raycastTarget = false;
-        Label(button.transform(), buttonName + idx + "Label", entries[i].label, twoRows ? 30 : 34, {0.5f, 0.f},
-              {0, 34}, {size.x - 12, 56}, TextAnchor::MiddleCenter, palette::kTextDark, true);
+        Label(button.transform(), buttonName + idx + "Label", entries[i].label, twoRows ? 30 : 34,
+              {0.5f, 0.f}, {0, 34}, {size.x - 12, 56}, TextAnchor::MiddleCenter, palette::kTextDark, true);
 
         // The highlight is a thick frame drawn over the card's edge with a
         // tick on its corner, so the picked card reads at a glance.
@@ -69,13 +71,15 @@ std::vector<Card> CardGrid(Transform& parent, const std::vector<CardEntry>& entr
         const float t = 16.f;
         const struct {
             glm::vec2 anchor, size;
-        } edges[] = {{{0.5f, 1.f}, {outer.x, t}}, {{0.5f, 0.f}, {outer.x, t}}, {{0.f, 0.5f}, {t, outer.y}},
+        } edges[] = {{{0.5f, 1.f}, {outer.x, t}},
+                     {{0.5f, 0.f}, {outer.x, t}},
+                     {{0.f, 0.5f}, {t, outer.y}},
                      {{1.f, 0.5f}, {t, outer.y}}};
         int e = 0;
         for (const auto& edge : edges) {
             auto& strip = Panel(bar.transform(), barName + idx + "Edge" + std::to_string(e++), edge.anchor,
-                                (glm::vec2(0.5f) - edge.anchor) * glm::vec2(t, t), edge.size, colors::kHighlight,
-                                false);
+                                (glm::vec2(0.5f) - edge.anchor) * glm::vec2(t, t), edge.size,
+                                colors::kHighlight, false);
             strip.raycastTarget = false;
         }
         auto& tick = Panel(bar.transform(), barName + idx + "Tick", {0.f, 0.f}, {16, 16}, {72, 72},
@@ -119,13 +123,29 @@ Transform& ModalBox(Transform& panel, const std::string& name, const std::string
     return box.transform();
 }
 
-engine::Button& BottomButton(Transform& content, const std::string& name, const std::string& label, glm::vec4 color,
-                             float x) {
+engine::Image& LoadingScreen(Transform& panel, const std::string& prefix, const std::string& picture,
+                             const std::string& title, const std::string& tip) {
+    auto& content = Content(panel, prefix + "Content");
+    auto& img = Element(content, prefix + "Picture", {0.5f, 0.5f}, {0, 170}, {360, 360})
+                    .AddComponent<engine::Image>();
+    img.sprite = Picture(picture);
+    img.raycastTarget = false;
+    Label(content, prefix + "Title", title, 72, {0.5f, 0.5f}, {0, -50}, {1200, 110}, TextAnchor::MiddleCenter,
+          palette::kText, true);
+    auto& fill = Bar(content, prefix + "Fill", {0.5f, 0.5f}, {0, -160}, {1000, 56});
+    Label(content, prefix + "Tip", tip, 38, {0.5f, 0.5f}, {0, -260}, {1400, 70}, TextAnchor::MiddleCenter,
+          {1.f, 0.93f, 0.6f, 1.f});
+    return fill;
+}
+
+engine::Button& BottomButton(Transform& content, const std::string& name, const std::string& label,
+                             glm::vec4 color, float x) {
     return MakeButton(content, name, label, {0.5f, 0.5f}, {x, -372}, {440, 120}, color, 54);
 }
 
 engine::Button& BackButton(Transform& content, const std::string& name) {
-    return MakeButton(content, name, "BACK", {0.5f, 0.5f}, {-640, -372}, {280, 110}, palette::kButtonBlue, 44);
+    return MakeButton(content, name, "BACK", {0.5f, 0.5f}, {-640, -372}, {280, 110}, palette::kButtonBlue,
+                      44);
 }
 
 }  // namespace scenes::menu

@@ -20,7 +20,8 @@ inline constexpr glm::vec4 kRibbon{0.07f, 0.11f, 0.2f, 0.85f};
 }  // namespace colors
 
 // A panel title on a dark ribbon, with an optional hint line below it.
-void Title(engine::Transform& parent, const std::string& name, const std::string& text, const std::string& hint = "");
+void Title(engine::Transform& parent, const std::string& name, const std::string& text,
+           const std::string& hint = "");
 
 // A small "AD" badge (an orange tag with a play mark) at the top-right
 // corner of `owner`; named `name`. It never takes a press.
@@ -40,12 +41,13 @@ struct CardEntry {
 // Lays out cards in one row (up to four) or two rows, centred at `centre`.
 // Objects are named `<barName><i>`, `<buttonName><i>` and `<iconName><i>`.
 std::vector<Card> CardGrid(engine::Transform& parent, const std::vector<CardEntry>& entries,
-                           const std::string& barName, const std::string& buttonName, const std::string& iconName,
-                           glm::vec2 centre = {0, -22});
+                           const std::string& barName, const std::string& buttonName,
+                           const std::string& iconName, glm::vec2 centre = {0, -22});
 
 // A picture card that is not a button (guide and cast panels).
-engine::GameObject& PictureCard(engine::Transform& parent, const std::string& name, const std::string& picture,
-                                const std::string& label, glm::vec2 position, glm::vec2 size);
+engine::GameObject& PictureCard(engine::Transform& parent, const std::string& name,
+                                const std::string& picture, const std::string& label, glm::vec2 position,
+                                glm::vec2 size);
 
 // The centred 1600x880 content box of a full-screen panel.
 engine::Transform& Content(engine::Transform& panel, const std::string& name);
@@ -54,6 +56,11 @@ engine::Transform& Content(engine::Transform& panel, const std::string& name);
 // presses to what lies behind.
 engine::Transform& ModalBox(engine::Transform& panel, const std::string& name, const std::string& title,
                             glm::vec2 size = {1100, 680});
+
+// A loading screen's content under `panel`: a picture, a title, the bar
+// (returned: its fill) and a tip line. Objects are named `<prefix>...`.
+engine::Image& LoadingScreen(engine::Transform& panel, const std::string& prefix, const std::string& picture,
+                             const std::string& title, const std::string& tip);
 
 // Buttons at the usual places of a panel.
 engine::Button& BottomButton(engine::Transform& content, const std::string& name, const std::string& label,

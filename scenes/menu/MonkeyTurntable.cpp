@@ -6,13 +6,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/menus/Turntable.h"
+#include "scenes/characters/CharacterLook.h"
+#include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
 
 namespace scenes::menu {
 
 using engine::GameObject;
 using engine::Transform;
-using geo::Look;
 
 namespace {
 
@@ -23,68 +24,25 @@ glm::vec4 Rgb(unsigned hex) {
     return {((hex >> 16) & 255) / 255.f, ((hex >> 8) & 255) / 255.f, (hex & 255) / 255.f, 1.f};
 }
 
-// A stand-in monkey made of spheres and capsules, until the shared
-// character rig can be used here: big head, pale face and belly, big ears,
-// eyes with pupils, arms, feet and a curled tail.
-GameObject& PlaceholderMonkey(Transform& parent, const MonkeyLook& m, int index) {
-    auto& root = GameObject::Create("monkeyModel" + std::to_string(index), &parent);
-    auto* t = &root.transform();
-    const Look fur{m.fur, false}, face{m.face, false};
-    const Look white{{1, 1, 1, 1}, false}, dark{{0.08f, 0.06f, 0.06f, 1}, false};
-    geo::Capsule("body", t, {0, 0.62f, 0}, 0.27f, 0.75f, fur);
-    auto& belly = geo::Sphere("belly", t, {0, 0.6f, 0.14f}, 0.2f, face);
-    belly.transform().localScale = {1.f, 1.2f, 0.6f};
-    for (float s : {-1.f, 1.f}) {
-        auto& arm = geo::Capsule(s < 0 ? "armL" : "armR", t, {s * 0.33f, 0.66f, 0.02f}, 0.08f, 0.55f, fur);
-        arm.transform().localRotation = glm::angleAxis(glm::radians(s * 25.f), glm::vec3(0, 0, 1));
-        geo::Sphere(s < 0 ? "handL" : "handR", t, {s * 0.45f, 0.42f, 0.05f}, 0.09f, face);
-        auto& foot = geo::Sphere(s < 0 ? "footL" : "footR", t, {s * 0.14f, 0.06f, 0.08f}, 0.1f, face);
-        foot.transform().localScale = {1.f, 0.6f, 1.5f};
-    }
-    auto* head = &GameObject::Create("head", t).transform();
-    head->localPosition = {0, 1.3f, 0};
-    geo::Sphere("skull", head, {0, 0, 0}, 0.36f, fur);
-    auto& muzzle = geo::Sphere("muzzle", head, {0, -0.08f, 0.24f}, 0.22f, face);
-    muzzle.transform().localScale = {1.2f, 0.9f, 0.7f};
-    for (float s : {-1.f, 1.f}) {
-        auto& ear = geo::Sphere(s < 0 ? "earL" : "earR", head, {s * 0.38f, 0.04f, 0}, 0.14f, fur);
-        ear.transform().localScale = {0.5f, 1.f, 1.f};
-        geo::Sphere(s < 0 ? "earInL" : "earInR", head, {s * 0.42f, 0.04f, 0.02f}, 0.08f, face);
-        geo::Sphere(s < 0 ? "eyeL" : "eyeR", head, {s * 0.12f, 0.09f, 0.3f}, 0.085f, white);
-        geo::Sphere(s < 0 ? "pupilL" : "pupilR", head, {s * 0.12f, 0.08f, 0.37f}, 0.045f, dark);
-        auto& brow = geo::Box(s < 0 ? "browL" : "browR", head, {s * 0.12f, 0.21f, 0.31f}, {0.14f, 0.03f, 0.03f}, dark);
-        brow.transform().localRotation = glm::angleAxis(glm::radians(-s * 10.f), glm::vec3(0, 0, 1));
-    }
-    auto& mouth = geo::Box("mouth", head, {0, -0.16f, 0.4f}, {0.16f, 0.035f, 0.02f}, {{0.5f, 0.12f, 0.18f, 1}, false});
-    (void)mouth;
-    for (int i = 0; i < 4; ++i) {
-        const float a = glm::radians(i * 50.f);
-        auto& seg = geo::Capsule("tail" + std::to_string(i), t, {0.12f * std::sin(a), 0.35f + 0.18f * i, -0.3f - 0.12f * std::cos(a)},
-                                 0.05f, 0.25f, fur);
-        seg.transform().localRotation = glm::angleAxis(a, glm::vec3(1, 0, 0));
-    }
-    if (m.captainCap) {
-        geo::Cylinder("cap", head, {0, 0.3f, 0}, 0.3f, 0.14f, {Rgb(0x1f2f5c), false});
-        geo::Box("capPeak", head, {0, 0.25f, 0.26f}, {0.36f, 0.03f, 0.18f}, dark);
-        geo::Sphere("capBadge", head, {0, 0.32f, 0.29f}, 0.05f, {Rgb(0xffc83a), false});
-    }
-    return root;
-}
-
 }  // namespace
 
 const std::vector<MonkeyLook>& MonkeyLooks() {
-    static const std::vector<MonkeyLook> looks = {
-        {"CHEEKY", Rgb(0x8b5a2b), Rgb(0xf2d2a9), false, "monkeyBrown"},
-        {"GOLDIE", Rgb(0xe0a030), Rgb(0xfbe7c0), false, "monkeyGolden"},
-        {"SNOWBALL", Rgb(0xe8e8f0), Rgb(0xf9c9c0), false, "monkeySnow"},
-        {"CAPTAIN", Rgb(0x4a3020), Rgb(0xd9b48a), true, "monkeyCaptain"},
-    };
+    static const std::vector<MonkeyLook> looks = [] {
+        const char* names[] = {"CHEEKY", "COCOA", "GOLDIE", "SILVER", "SHADOW"};
+        std::vector<MonkeyLook> out;
+        for (size_t i = 0; i < characters::MonkeyLooks().size(); ++i)
+            out.push_back({i < std::size(names) ? names[i] : "MONKEY " + std::to_string(i + 1),
+                           "monkeyFace" + std::to_string(i)});
+        return out;
+    }();
     return looks;
 }
 
-GameObject& BuildCarouselMonkey(Transform& parent, const MonkeyLook& look, int index) {
-    return PlaceholderMonkey(parent, look, index);
+GameObject& BuildCarouselMonkey(Transform& parent, int index) {
+    // The rig stands facing -Z; the stage camera looks from +Z.
+    return *characters::BuildMonkey("monkeyModel" + std::to_string(index), &parent, {0.f, 0.f, 0.f}, 180.f,
+                                    index)
+                .root;
 }
 
 TurntableStage BuildTurntable() {
@@ -100,15 +58,15 @@ TurntableStage BuildTurntable() {
     geo::Cylinder("turntableDisc", &spin.transform(), {0, 0.f, 0}, 1.1f, 0.08f, {Rgb(0xffc83a), false});
     const auto& looks = MonkeyLooks();
     for (int i = 0; i < int(looks.size()); ++i) {
-        auto& m = BuildCarouselMonkey(spin.transform(), looks[i], i);
+        auto& m = BuildCarouselMonkey(spin.transform(), i);
         m.transform().localPosition = {0, 0.04f, 0};
         m.SetActive(i == 0);
         stage.models.push_back(&m);
     }
 
     auto& cam = GameObject::Create("turntableCamera", &root.transform());
-    cam.transform().localPosition = {0, 1.35f, 4.2f};
-    cam.transform().localRotation = glm::angleAxis(glm::radians(-8.f), glm::vec3(1, 0, 0));
+    cam.transform().localPosition = {0, 0.8f, 2.5f};
+    cam.transform().localRotation = glm::angleAxis(glm::radians(-6.f), glm::vec3(1, 0, 0));
     auto& c = cam.AddComponent<engine::Camera>();
     c.fieldOfView = 40.f;
     c.clearWithSky = false;
