@@ -212,11 +212,13 @@ void ShotAngry(Page& p, float u) {
     const Rgb red{0.95f, 0.35f + 0.2f * (1.f - u), 0.3f};
     p.Ellipse(240 + shake, 230, 60, 60, {0.3f, 0.3f, 0.35f});
     p.Circle(240 + shake, 140, 48, red);
-    p.Rect(210 + shake, 118, 232 + shake, 124, kDark);  // brows down
-    p.Rect(248 + shake, 118, 270 + shake, 124, kDark);
-    p.Circle(222 + shake, 135, 5, kDark);
-    p.Circle(258 + shake, 135, 5, kDark);
-    p.Rect(220 + shake, 165, 260 + shake, 171, kDark);
+    p.Tri(206 + shake, 110, 236 + shake, 126, 206 + shake, 118, kDark);  // brows pulled down to the nose
+    p.Tri(274 + shake, 110, 244 + shake, 126, 274 + shake, 118, kDark);
+    p.Circle(222 + shake, 137, 5, kDark);
+    p.Circle(258 + shake, 137, 5, kDark);
+    p.Ellipse(240 + shake, 172, 22, 12, kDark);  // a shouting frown
+    p.Ellipse(240 + shake, 180, 24, 9, red);
+    p.Rect(226 + shake, 163, 254 + shake, 167, kWhite);  // teeth
     for (int i = 0; i < 3; ++i) {  // steam
         const float rise = std::fmod(u * 3.f + float(i) / 3.f, 1.f);
         p.Circle(190 + float(i) * 50, 80 - rise * 60, 10 + rise * 8, {0.95f, 0.95f, 0.95f});

@@ -13,7 +13,7 @@ namespace scenes::level {
 
 inline constexpr double kCutsceneLength = 40.0;
 
-std::shared_ptr<engine::VideoClip> MakeCutsceneClip(int width = 480, int height = 270, double frameRate = 15);
+std::shared_ptr<engine::VideoClip> MakeCutsceneClip(int width = 640, int height = 360, double frameRate = 15);
 
 struct CutsceneCaption {
     double start;

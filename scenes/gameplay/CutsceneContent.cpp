@@ -29,8 +29,8 @@ void BuildMissionCutscene() {
     image.videoPlayer = &player;
     image.raycastTarget = false;
 
-    // Captions on a dark strip along the bottom, clear of the skip button.
-    auto& strip = Panel(root, "cutsceneCaptionStrip", {0.5f, 0.f}, {0.f, 110.f}, {1500.f, 130.f},
+    // Captions on a dark strip near the bottom, above where a banner ad sits.
+    auto& strip = Panel(root, "cutsceneCaptionStrip", {0.5f, 0.f}, {0.f, 250.f}, {1500.f, 130.f},
                         {0.f, 0.f, 0.f, 0.7f});
     strip.raycastTarget = false;
     auto& caption = Label(strip.transform(), "captionText", "", 46, {0.5f, 0.5f}, {0.f, 0.f}, {1440.f, 120.f},

@@ -19,6 +19,8 @@
 #include "game/missions/Mission5Manager.h"
 #include "game/missions/MissionFlow.h"
 #include "game/missions/Mission5PassengerTrigger.h"
+#include "scenes/characters/CharacterClips.h"
+#include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/gameplay/MissionContent.h"
@@ -76,21 +78,25 @@ game::PickableObject& BuildSuitcase(Transform* c, const Suitcase& s, glm::vec3 h
 }
 
 GameObject& BuildPassenger(Transform* c) {
-    // Standing in the aisle behind the last row, facing the front.
-    auto& root = Figure("passenger", c, {0.f, kCabinFloorY, kPassengerZ}, {0.95f, 0.55f, 0.15f, 1.f},
-                        {0.85f, 0.62f, 0.45f, 1.f});
+    // Standing in the aisle behind the last row, facing the front: a
+    // traveller in a bright jacket with a cap, glasses and a backpack, but
+    // no suitcase.
+    auto look = characters::VariedLook(7);
+    look.shirt = {0.95f, 0.55f, 0.15f, 1.f};
+    look.hat = characters::Hat::Cap;
+    look.accent = {0.2f, 0.45f, 0.85f, 1.f};
+    look.bag = characters::Bag::Backpack;
+    look.glasses = true;
+    characters::RigOptions options;
+    options.controller = characters::PassengerSet();
+    auto& root = *characters::BuildHumanoid("passenger", c, {0.f, kCabinFloorY, kPassengerZ}, 0.f, look, options).root;
     Transform* r = &root.transform();
-    // A traveller's hat and glasses.
-    geo::Cylinder("passengerHatBrim", r, {0.f, 1.82f, 0.f}, 0.22f, 0.02f, {{0.35f, 0.22f, 0.12f, 1.f}, false});
-    geo::Cylinder("passengerHatCrown", r, {0.f, 1.9f, 0.f}, 0.13f, 0.14f, {{0.35f, 0.22f, 0.12f, 1.f}, false});
-    Box("passengerGlasses", r, {0.f, 1.72f, -0.14f}, {0.22f, 0.05f, 0.02f}, {{0.1f, 0.1f, 0.1f, 1.f}, false});
     auto& outline = root.AddComponent<engine::Outline>();
     outline.SetEnabled(false);
     auto& marker = root.AddComponent<engine::WaypointMarker>();
     marker.offset = {0.f, 2.2f, 0.f};
     marker.label = "PASSENGER";
     marker.SetEnabled(false);
-    root.AddComponent<engine::Animator>().SetRuntimeAnimatorController(PassengerController());
 
     // Both volumes reach across the aisle in front of the passenger.
     auto volume = [&](const char* name) -> GameObject& {
@@ -117,14 +123,14 @@ TimerBar BuildTimerBar() {
     using namespace scenes::ui;
     TimerBar out;
     auto& canvas = MakeCanvas("LostLuggageHud", 6);
-    auto& panel = Panel(canvas.transform(), "timerBar", {0.5f, 0.6f}, {140.f, 0.f}, {800.f, 120.f},
+    auto& panel = Panel(canvas.transform(), "timerBar", {0.5f, 0.685f}, {135.f, 0.f}, {760.f, 110.f},
                         {0.05f, 0.12f, 0.3f, 0.88f});
     out.bar = &panel.gameObject();
-    Label(panel.transform(), "timerBarTitle", "FIND THE SUITCASE", 30, {0.f, 1.f}, {210.f, -28.f},
-          {380.f, 40.f}, engine::TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
-    out.fill = &Bar(panel.transform(), "timerFillImage", {0.f, 0.5f}, {310.f, -14.f}, {580.f, 44.f}, kTimerFill);
+    Label(panel.transform(), "timerBarTitle", "FIND THE SUITCASE", 28, {0.f, 1.f}, {210.f, -26.f},
+          {380.f, 38.f}, engine::TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
+    out.fill = &Bar(panel.transform(), "timerFillImage", {0.f, 0.5f}, {290.f, -14.f}, {540.f, 40.f}, kTimerFill);
     out.fill->SetFillAmount(1.f);
-    out.text = &Label(panel.transform(), "timerText", "01:00", 50, {1.f, 0.5f}, {-100.f, 0.f}, {180.f, 100.f},
+    out.text = &Label(panel.transform(), "timerText", "01:00", 48, {1.f, 0.5f}, {-95.f, 0.f}, {170.f, 100.f},
                       engine::TextAnchor::MiddleCenter, palette::kText, true);
     out.bar->SetActive(false);
     return out;

@@ -151,15 +151,15 @@ CountdownBar BuildCountdownBar() {
     using namespace scenes::ui;
     CountdownBar out;
     auto& canvas = MakeCanvas("TurbulenceHud", 6);
-    auto& panel = Panel(canvas.transform(), "turbulanceBar", {0.5f, 0.6f}, {140.f, 0.f}, {800.f, 120.f},
+    auto& panel = Panel(canvas.transform(), "turbulanceBar", {0.5f, 0.685f}, {135.f, 0.f}, {760.f, 110.f},
                         {0.3f, 0.05f, 0.05f, 0.88f});
     out.bar = &panel.gameObject();
-    Label(panel.transform(), "turbulanceBarTitle", "TURBULENCE IN", 30, {0.f, 1.f}, {190.f, -28.f},
-          {340.f, 40.f}, engine::TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
-    out.fill = &Bar(panel.transform(), "timerFillImage", {0.f, 0.5f}, {330.f, -14.f}, {620.f, 44.f},
+    Label(panel.transform(), "turbulanceBarTitle", "TURBULENCE IN", 28, {0.f, 1.f}, {190.f, -26.f},
+          {340.f, 38.f}, engine::TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
+    out.fill = &Bar(panel.transform(), "timerFillImage", {0.f, 0.5f}, {310.f, -14.f}, {580.f, 40.f},
                     kCountdownFill);
     out.fill->SetFillAmount(1.f);
-    out.text = &Label(panel.transform(), "timerText", "30s", 52, {1.f, 0.5f}, {-82.f, 0.f}, {140.f, 100.f},
+    out.text = &Label(panel.transform(), "timerText", "30s", 50, {1.f, 0.5f}, {-78.f, 0.f}, {140.f, 100.f},
                       engine::TextAnchor::MiddleCenter, palette::kText, true);
     out.bar->SetActive(false);
     return out;
