@@ -266,7 +266,8 @@ void BuildBananaTarget(Transform* root, Transform& hud) {
     Box("arrowChShaft", &arrow.transform(), {0.f, 0.25f, 0.f}, {0.08f, 0.35f, 0.08f}, {{0.2f, 1.f, 0.3f, 1.f}, false});
 
     // The hit counter on the HUD.
-    auto& bar = ui::Panel(hud, "hitBar", {0.5f, 1.f}, {-420, -190}, {300, 110});
+    // Under the objective box on the left, clear of the message bar.
+    auto& bar = ui::Panel(hud, "hitBar", {0.f, 1.f}, {190, -470}, {300, 110});
     ui::Label(bar.transform(), "hitBarTitle", "BANANA HITS", 28, {0.5f, 0.72f}, {0, 0}, {280, 40},
               engine::TextAnchor::MiddleCenter, kBanana, true);
     auto& count = ui::Label(bar.transform(), "hitText", std::to_string(0), 44, {0.5f, 0.3f}, {0, 0}, {280, 56},
@@ -351,7 +352,7 @@ engine::Template BulletTemplate() {
 // A toy blaster in the monkey's hand.
 void BuildGun(const PlayerParts& player, engine::Button& button) {
     auto& gun = GameObject::Create("gun", &player.camera->transform());
-    gun.transform().localPosition = {0.2f, -0.2f, -0.62f};
+    gun.transform().localPosition = {0.25f, -0.235f, -0.72f};
     gun.transform().SetLocalEulerAngles({0.f, 4.f, 0.f});
     gun.transform().localScale = glm::vec3(0.6f);
     Box("gunBody", &gun.transform(), {0.f, 0.f, 0.f}, {0.07f, 0.08f, 0.22f}, {{0.2f, 0.75f, 0.35f, 1.f}, false});
