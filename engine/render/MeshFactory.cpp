@@ -147,6 +147,14 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segm
     return b.Done("Cylinder");
 }
 
+std::shared_ptr<Mesh> MeshFactory::Tube(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    Builder b;
+    const float h = height * 0.5f;
+    Revolve(b, {{h, radius, {1, 0}, 1.f}, {-h, radius, {1, 0}, 0.f}}, segments);
+    return b.Done("Tube");
+}
+
 std::shared_ptr<Mesh> MeshFactory::Plane(float width, float depth, int subdivisions) {
     subdivisions = std::max(subdivisions, 1);
     Builder b;

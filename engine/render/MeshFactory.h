@@ -23,6 +23,8 @@ public:
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 16);
     // Along Y, with caps.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
+    // Along Y, open at both ends: a shell one can stand inside.
+    static std::shared_ptr<Mesh> Tube(float radius = 0.5f, float height = 2.f, int segments = 24);
     // On the XZ plane facing +Y.
     static std::shared_ptr<Mesh> Plane(float width = 10.f, float depth = 10.f, int subdivisions = 1);
     // On the XY plane facing +Z.

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -75,8 +76,12 @@ void BuildAirliner(Transform& root) {
 
     // The hull is a shell for the eye only; the cabin's own walls and the
     // belly block below keep the player out of it.
-    Rotated(Cylinder("fuselageFront", p, {0.f, cy, -16.3f}, r, 7.4f, Visual(kHullWhite)), {90.f, 0.f, 0.f});
-    Rotated(Cylinder("fuselageRear", p, {0.f, cy, 3.3f}, r, 29.4f, Visual(kHullWhite)), {90.f, 0.f, 0.f});
+    // Open tubes: their end caps would stand across the cabin at the doorway.
+    for (auto* hull : {&Cylinder("fuselageFront", p, {0.f, cy, -16.3f}, r, 7.4f, Visual(kHullWhite)),
+                       &Cylinder("fuselageRear", p, {0.f, cy, 3.3f}, r, 29.4f, Visual(kHullWhite))}) {
+        Rotated(*hull, {90.f, 0.f, 0.f});
+        hull->GetComponent<engine::MeshRenderer>()->mesh = engine::MeshFactory::Tube(0.5f, 1.f);
+    }
     // The band around the doorway, with the opening on the left.
     Box("fuselageDoorBandTop", p, {0.f, cy + 1.55f, kDoorZ}, {3.6f, 1.0f, 1.2f}, Visual(kHullWhite));
     Box("fuselageDoorBandRight", p, {1.55f, cy, kDoorZ}, {1.0f, 3.2f, 1.2f}, Visual(kHullWhite));
