@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,14 @@
 #include "game/missions/MissionSupport.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(Mission4Manager, .Field("timer", &Mission4Manager::timer)
+                                      .Field("missionFinished", &Mission4Manager::missionFinished)
+                                      .Field("closedCompartments", &Mission4Manager::closedCompartments)
+                                      .Field("collectedLooseObjects", &Mission4Manager::collectedLooseObjects)
+                                      .Field("cartStored", &Mission4Manager::cartStored)
+                                      .Field("cartMoving", &Mission4Manager::cartMoving)
+                                      .Field("CurrentObjective", [](const Mission4Manager& m) { return m.CurrentObjective(); }))
 
 namespace {
 

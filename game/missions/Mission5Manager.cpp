@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Outline.h"
@@ -19,6 +20,11 @@
 #include "game/missions/ObjectiveBarController.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(Mission5Manager, .Field("remainingTime", &Mission5Manager::remainingTime)
+                                      .Field("timerStarted", &Mission5Manager::timerStarted)
+                                      .Field("missionFinished", &Mission5Manager::missionFinished)
+                                      .Field("CurrentObjective", [](const Mission5Manager& m) { return m.CurrentObjective(); }))
 
 namespace {
 

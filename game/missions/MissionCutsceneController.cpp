@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/video/VideoPlayer.h"
@@ -10,6 +11,12 @@
 #include "game/state/MissionStage.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(MissionCutsceneController,
+                 .Field("currentMission", &MissionCutsceneController::currentMission)
+                     .Field("middleTime", &MissionCutsceneController::middleTime)
+                     .Field("stopAtMiddle", &MissionCutsceneController::stopAtMiddle)
+                     .Field("cutsceneFinished", &MissionCutsceneController::cutsceneFinished))
 
 namespace {
 // A fresh game has not met the security check yet: its half plays.
