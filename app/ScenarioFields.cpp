@@ -5,6 +5,8 @@
 #include "engine/core/FieldTable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Button.h"
@@ -65,6 +67,13 @@ void RegisterEngineFieldTables() {
         .Field("volume", &AudioSource::volume)
         .Field("mute", &AudioSource::mute)
         .Field("loop", &AudioSource::loop)
+        .Done();
+    FieldsOf<MeshRenderer>("MeshRenderer")
+        .Field("color",
+               [](const MeshRenderer& r) {
+                   const auto& m = r.sharedMaterials();
+                   return m.empty() || !m[0] ? glm::vec4(1.f) : m[0]->color;
+               })
         .Done();
     FieldsOf<Animator>("Animator")
         .Field("state", [](const Animator& a) { return a.GetCurrentStateName(); })

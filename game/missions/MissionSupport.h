@@ -6,8 +6,9 @@
 #include <string_view>
 
 namespace engine {
+class Behaviour;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -17,6 +18,12 @@ void MissionMessage(const std::string& text);
 void CompleteBarObjective(std::string_view who);
 // Shows the gameplay manager's objective tick `index` when it has that many.
 void ShowObjectiveTick(int index);
+// The message bar on `owner`'s own clock: shown with the text, hidden 2.5 s
+// after the owner's latest message (its pending hide is cancelled first).
+void ShowTimedMessage(engine::Behaviour& owner, const std::string& text);
+// The waypoint marker of the cabin service's food cart (the turbulence
+// manager's otherFoodCart); without one, `who` warns and nothing changes.
+void SetFoodCartMarker(std::string_view who, bool enabled);
 // Enables or disables the waypoint marker on the object or below it.
 void SetWaypointMarker(engine::GameObject& object, bool enabled);
 

@@ -102,6 +102,8 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
     MissionContext ctx{root, managers.transform(), ui, outside, cabin, gm, flow};
     const SecurityParts checkpoint = BuildSecurityCheckContent(ctx);
 
+    BuildCabinServiceContent(ctx);
+    BuildAngryPassengerContent(ctx);
     BuildTurbulenceContent(ctx);
     BuildLostLuggageContent(ctx);
     BuildMissionCutscene();

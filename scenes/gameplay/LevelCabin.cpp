@@ -18,8 +18,8 @@
 #include "engine/ui/Button.h"
 #include "game/interaction/PickableObject.h"
 #include "game/missions/MissionDropPoint.h"
-#include "scenes/characters/CharacterRig.h"
 #include "scenes/characters/CharacterClips.h"
+#include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/gameplay/LevelParts.h"
 
@@ -140,7 +140,8 @@ engine::Animator& SeatedPassenger(Transform* parent, int index, glm::vec3 seat, 
     options.controller = characters::SeatedSet(index % 3 == 1);
     options.matchStride = false;
     const glm::vec3 feet{seat.x, seat.y - 0.53f, seat.z + 0.02f};
-    return *characters::BuildHumanoid("animatorsNPCs" + std::to_string(index), parent, feet, 0.f, look, options)
+    return *characters::BuildHumanoid("animatorsNPCs" + std::to_string(index), parent, feet, 0.f, look,
+                                      options)
                 .animator;
 }
 
@@ -180,6 +181,7 @@ void BuildSeats(Transform* c, CabinParts& parts) {
                                           shirts[size_t(passenger) % shirts.size()],
                                           skins[size_t(passenger * 7 / 3) % skins.size()]);
                 parts.seatedAnimators.push_back(&a);
+                parts.passengers.push_back({row, int(s), {x, kCabinFloorY + 0.53f, z}, &a.gameObject()});
                 ++passenger;
             }
         }

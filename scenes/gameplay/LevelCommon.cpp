@@ -7,7 +7,11 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Outline.h"
 #include "engine/render/Texture2D.h"
+#include "game/interaction/PickableObject.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/gameplay/LevelParts.h"
 
@@ -27,6 +31,18 @@ GameObject& Figure(const std::string& name, engine::Transform* parent, glm::vec3
     geo::Box(name + "Nose", r, {0.f, 1.7f * scale, -0.15f * scale}, glm::vec3(0.04f) * scale,
              {head * 0.85f, false});
     return root;
+}
+
+game::PickableObject& MakePickable(GameObject& go, glm::vec3 colliderSize, glm::vec3 heldScale) {
+    go.AddComponent<engine::BoxCollider>().size = colliderSize;
+    go.AddComponent<engine::Rigidbody>().isKinematic = true;
+    auto& outline = go.AddComponent<engine::Outline>();
+    outline.SetEnabled(false);
+    auto& p = go.AddComponent<game::PickableObject>();
+    p.outline = &outline;
+    p.scaleValue = heldScale;
+    go.SetLayerRecursively(engine::LayerMask::NameToLayer("Pickable"));
+    return p;
 }
 
 GameObject& Marker(const std::string& name, engine::Transform* parent, glm::vec3 position, float yawDegrees) {

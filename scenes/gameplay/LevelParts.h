@@ -46,13 +46,31 @@ struct OutsideParts {
     engine::GameObject* startTrigger = nullptr;
 };
 
+// One passenger sitting in the cabin: its row (0 at the front), its seat
+// across the row (0 left window, 1 left aisle, 2 right aisle, 3 right
+// window), where the seat is, and the figure.
+struct SeatedPassenger {
+    int row = 0;
+    int seat = 0;
+    glm::vec3 seatPosition{0.f};  // the top of the cushion, in the level's frame
+    engine::GameObject* figure = nullptr;
+};
+
 struct CabinParts {
     std::vector<game::PickableObject*> bags;
     std::vector<game::PickableObject*> compartments;
     std::vector<game::MissionDropPoint*> dropPoints;
     game::PickableObject* mainDoor = nullptr;
     std::vector<engine::Animator*> seatedAnimators;
+    std::vector<SeatedPassenger> passengers;
     engine::Transform* missionStartPoint = nullptr;
+
+    // The passenger in that seat, or none.
+    const SeatedPassenger* PassengerAt(int row, int seat) const {
+        for (const auto& p : passengers)
+            if (p.row == row && p.seat == seat) return &p;
+        return nullptr;
+    }
 };
 
 struct SecurityParts {
@@ -98,6 +116,9 @@ struct MissionContext {
     const CabinParts& cabin;
     game::GameplayManager& gameplay;
     game::MissionFlow& flow;
+    // The cabin service's food cart, which the later missions point at and
+    // the turbulence mission stows; set by BuildCabinServiceContent.
+    engine::GameObject* otherFoodCart = nullptr;
 };
 
 // The security check: the checkpoint and its manager.
@@ -117,6 +138,10 @@ MissionUi BuildMissionUi();
 // `feet`; returns the root. Colours: body, head, legs.
 engine::GameObject& Figure(const std::string& name, engine::Transform* parent, glm::vec3 feet, glm::vec4 body,
                            glm::vec4 head, float scale = 1.f);
+// Makes an object one the player can carry: a box collider of that size, a
+// kinematic body (at rest until dropped), an outline that starts off, the
+// PickableObject held at `heldScale`, on the "Pickable" layer.
+game::PickableObject& MakePickable(engine::GameObject& go, glm::vec3 colliderSize, glm::vec3 heldScale);
 // An empty marker object the scenarios stand at or look at.
 engine::GameObject& Marker(const std::string& name, engine::Transform* parent, glm::vec3 position,
                            float yawDegrees = 0.f);

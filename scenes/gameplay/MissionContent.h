@@ -11,6 +11,13 @@ class GameplayManager;
 
 namespace scenes::level {
 
+// The cabin service mission: the food cart (otherFoodCart) with the trays and
+// drinks, the food and drink passengers with their delivery points, the
+// cart return point. Sets ctx.otherFoodCart.
+void BuildCabinServiceContent(MissionContext& ctx);
+// The angry passenger mission: the passenger with stickers, the anger meter,
+// the drink and food on the galley counter, the trash, the delivery points.
+void BuildAngryPassengerContent(MissionContext& ctx);
 // The turbulence mission: the countdown bar, three loose objects on seats,
 // the storable food cart and its place in the galley.
 void BuildTurbulenceContent(MissionContext& ctx);

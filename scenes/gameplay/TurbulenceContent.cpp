@@ -34,14 +34,7 @@ constexpr glm::vec4 kBayYellow{1.f, 0.82f, 0.1f, 1.f};
 constexpr glm::vec4 kCountdownFill{1.f, 0.55f, 0.12f, 1.f};
 
 void Pickable(GameObject& go, glm::vec3 colliderSize) {
-    go.AddComponent<engine::BoxCollider>().size = colliderSize;
-    go.AddComponent<engine::Rigidbody>().isKinematic = true;  // at rest until dropped
-    auto& outline = go.AddComponent<engine::Outline>();
-    outline.SetEnabled(false);
-    auto& p = go.AddComponent<game::PickableObject>();
-    p.outline = &outline;
-    p.scaleValue = glm::vec3(0.8f);
-    go.SetLayerRecursively(engine::LayerMask::NameToLayer("Pickable"));
+    MakePickable(go, colliderSize, glm::vec3(0.8f));
 }
 
 // Three things the shaking would throw about, each its own shape: a pillow,
@@ -168,7 +161,8 @@ CountdownBar BuildCountdownBar() {
 }  // namespace
 
 void BuildTurbulenceContent(MissionContext& ctx) {
-    auto& manager = GameObject::Create("Mission4Manager", &ctx.managers).AddComponent<game::Mission4Manager>();
+    auto& manager =
+        GameObject::Create("Mission4Manager", &ctx.managers).AddComponent<game::Mission4Manager>();
     // In the cabin's frame, which is the level's.
     Transform* c = &GameObject::Create("TurbulenceContent", &ctx.root).transform();
     const CabinParts& cabin = ctx.cabin;
@@ -182,7 +176,7 @@ void BuildTurbulenceContent(MissionContext& ctx) {
     for (auto* door : cabin.compartments) manager.compartmentDoors.emplace_back(door);
     manager.naturalRotation = kOpenBinEuler;
     for (auto* obj : BuildLooseObjects(c)) manager.looseObjects.emplace_back(obj);
-    // otherFoodCart: the cabin service's cart, handed over once that content builds it.
+    manager.otherFoodCart = ctx.otherFoodCart;  // the cabin service's cart
     manager.foodCart = &BuildFoodCart(c);
     manager.cartStoragePoint = &BuildCartBay(c);
 

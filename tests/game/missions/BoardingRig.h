@@ -150,6 +150,15 @@ struct BoardingRig {
         rt.LoadSceneNow("GameScene", [this](engine::Scene&) { Build(); });
     }
 
+    // A carryable mission item: collider, kinematic body, outline off.
+    static game::PickableObject& MakeItem(const std::string& name) {
+        auto& go = engine::GameObject::Create(name);
+        go.AddComponent<engine::BoxCollider>();
+        go.AddComponent<engine::Rigidbody>().isKinematic = true;
+        go.AddComponent<engine::Outline>().SetEnabled(false);
+        return go.AddComponent<game::PickableObject>();
+    }
+
     static game::PickableObject& MakeDoor(engine::GameObject& go) {
         go.AddComponent<engine::BoxCollider>();
         go.AddComponent<engine::Outline>().SetEnabled(false);
