@@ -10,6 +10,7 @@
 #include "scenes/gameplay/SandboxPranks.h"
 #include "scenes/gameplay/SandboxProps.h"
 #include "scenes/menu/RateUsUi.h"
+#include "scenes/menu/TurnDeviceUi.h"
 #include "scenes/shell/GameShell.h"
 
 namespace scenes {
@@ -28,6 +29,7 @@ void BuildGameScene(engine::Scene& scene) {
     }
     BuildAdTestPanel();
     menu::BuildRateUsPopup();
+    menu::BuildTurnDeviceScreen();
 }
 
 }  // namespace scenes

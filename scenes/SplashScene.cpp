@@ -4,6 +4,7 @@
 #include "game/state/SplashScreenController.h"
 #include "scenes/common/Services.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/menu/TurnDeviceUi.h"
 
 namespace scenes {
 
@@ -29,6 +30,7 @@ void BuildSplashScene(engine::Scene&) {
     auto& splash =
         engine::GameObject::Create("SplashScreenController").AddComponent<game::SplashScreenController>();
     splash.loadingBar = &bar;
+    menu::BuildTurnDeviceScreen();
 }
 
 }  // namespace scenes

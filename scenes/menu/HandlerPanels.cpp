@@ -83,11 +83,7 @@ void BuildMonkeyPanel(GameObject& panel, MG_MenuHandler& menu) {
     for (int i = 0; i < int(looks.size()); ++i) {
         const auto idx = std::to_string(i);
         auto& group = Element(content, "monkeyDisplay" + idx, {0.5f, 0.5f}, {0, 0}, {1600, 880});
-        auto& nameBox = Panel(group.transform(), "monkeyNameBox" + idx, {0.5f, 0.5f}, {0, -255}, {520, 84},
-                              colors::kRibbon);
-        nameBox.raycastTarget = false;
-        Label(nameBox.transform(), "monkeyName" + idx, looks[i].name, 48, {0.5f, 0.5f}, {0, 0}, {500, 80},
-              TextAnchor::MiddleCenter, palette::kText, true);
+        // The lock first, so the name stays readable over its shade.
         auto& locked = Element(group.transform(), "monkeyLocked" + idx, {0.5f, 0.5f}, {0, 0}, {560, 560});
         auto& shade =
             FullScreenPanel(locked.transform(), "monkeyLockShade" + idx, {0.05f, 0.08f, 0.15f, 0.55f});
@@ -97,6 +93,11 @@ void BuildMonkeyPanel(GameObject& panel, MG_MenuHandler& menu) {
         lock.sprite = Picture("lock");
         lock.raycastTarget = false;
         Label(locked.transform(), "monkeyLockText" + idx, "LOCKED", 48, {0.5f, 0.5f}, {0, -120}, {400, 70},
+              TextAnchor::MiddleCenter, palette::kText, true);
+        auto& nameBox = Panel(group.transform(), "monkeyNameBox" + idx, {0.5f, 0.5f}, {0, -255}, {520, 84},
+                              colors::kRibbon);
+        nameBox.raycastTarget = false;
+        Label(nameBox.transform(), "monkeyName" + idx, looks[i].name, 48, {0.5f, 0.5f}, {0, 0}, {500, 80},
               TextAnchor::MiddleCenter, palette::kText, true);
         auto& unlock = BottomButton(group.transform(), "unlockBtn" + idx, "UNLOCK", palette::kButton);
         AdBadge(unlock.transform(), "unlockAdIcon" + idx);

@@ -333,10 +333,10 @@ void BuildMainMenu(Transform& canvas, MainMenuScript& script) {
     free.onClick.AddListener([] {
         if (auto menu = game::MG_MenuHandler::Instance()) menu->OpenModeSelection();
     });
-    auto& settings = MakeButton(content, "settingsBtn", "SETTINGS", {0.5f, 0.5f}, {230, -245}, {300, 110},
+    auto& settings = MakeButton(content, "settingsBtn", "SETTINGS", {0.5f, 0.5f}, {230, -245}, {286, 110},
                                 palette::kButtonBlue, 40);
     Bind(settings, script, &MainMenuScript::SettingBtnOnClick);
-    auto& exit = MakeButton(content, "exitBtn", "EXIT", {0.5f, 0.5f}, {530, -245}, {300, 110},
+    auto& exit = MakeButton(content, "exitBtn", "EXIT", {0.5f, 0.5f}, {530, -245}, {286, 110},
                             palette::kButtonRed, 40);
     Bind(exit, script, &MainMenuScript::ExitBtnOnClick);
     auto& privacy = MakeButton(content, "privacyBtn", "PRIVACY", {0.5f, 0.5f}, {-620, -380}, {260, 96},

@@ -20,6 +20,7 @@ using glm::vec4;
 namespace {
 
 constexpr int kSize = 128;
+constexpr int kLargeSize = 256;  // pictures shown large (the main menu's airliner)
 
 vec4 Hex(unsigned rgb, float a = 1.f) {
     return {((rgb >> 16) & 255) / 255.f, ((rgb >> 8) & 255) / 255.f, (rgb & 255) / 255.f, a};
@@ -29,7 +30,7 @@ vec4 Hex(unsigned rgb, float a = 1.f) {
 // with y up. Each shape is a signed distance, so edges come out smooth.
 class Painter {
 public:
-    explicit Painter(engine::Texture2D& t) : tex_(t) { tex_.Fill({0, 0, 0, 0}); }
+    explicit Painter(engine::Texture2D& t) : tex_(t), n_(t.width()) { tex_.Fill({0, 0, 0, 0}); }
 
     void Circle(vec2 c, float r, vec4 col) {
         Shape({c - r, c + r}, col, [=](vec2 p) { return glm::length(p - c) - r; });
@@ -155,8 +156,8 @@ private:
                   y1 = std::min(kSize - 1, int(b.mx.y * kSize) + 2);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
-                const vec2 p{(x + 0.5f) / kSize, (y + 0.5f) / kSize};
-                const float cover = std::clamp(0.5f - sdf(p) * kSize, 0.f, 1.f) * col.a;
+                const vec2 p{(x + 0.5f) / n_, (y + 0.5f) / n_};
+                const float cover = std::clamp(0.5f - sdf(p) * n_, 0.f, 1.f) * col.a;
                 if (cover <= 0.f) continue;
                 vec4 d = tex_.GetPixel(x, y);
                 if (cut_) {
@@ -171,6 +172,7 @@ private:
     }
     using vec3 = glm::vec3;
     engine::Texture2D& tex_;
+    int n_;
     bool cut_ = false;
 };
 
@@ -554,7 +556,8 @@ const std::shared_ptr<engine::Sprite>& Picture(std::string_view name) {
                              "' does not exist; showing a placeholder.");
         draw = drawings.find("unknown");
     }
-    auto tex = engine::Texture2D::Create(kSize, kSize, engine::TextureFormat::RGBA32);
+    const int size = name == "airliner" ? kLargeSize : kSize;
+    auto tex = engine::Texture2D::Create(size, size, engine::TextureFormat::RGBA32);
     tex->name = std::string(name);
     Painter painter(*tex);
     draw->second(painter);

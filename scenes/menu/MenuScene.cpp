@@ -8,6 +8,7 @@
 #include "scenes/menu/HandlerPanels.h"
 #include "scenes/menu/MainMenuPanels.h"
 #include "scenes/menu/MenuArt.h"
+#include "scenes/menu/TurnDeviceUi.h"
 
 namespace scenes::menu {
 
@@ -52,6 +53,7 @@ void BuildMenuScene(engine::Scene&) {
     // Drawn above the script's panels; its entry 0 is see-through.
     auto& panelCanvas = MakeCanvas("PanelCanvas", 5);
     BuildHandlerPanels(panelCanvas.transform());
+    BuildTurnDeviceScreen();
 }
 
 }  // namespace scenes::menu

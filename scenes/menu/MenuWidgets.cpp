@@ -90,7 +90,12 @@ std::vector<Card> CardGrid(Transform& parent, const std::vector<CardEntry>& entr
                              .AddComponent<engine::Image>();
         tickMark.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::Tick);
         tickMark.raycastTarget = false;
-        auto& icon = AdBadge(button.transform(), iconName + idx);
+        // The badge sits over the frame, on a holder the size of the card.
+        auto& corner = Element(parent, buttonName + idx + "Corner", {0.5f, 0.5f}, at, size);
+        auto& icon = AdBadge(corner.transform(), iconName + idx);
+        // Until the player picks, the first entry reads as the chosen one.
+        bar.SetActive(i == 0);
+        icon.SetActive(i != 0);
         cards.push_back({&bar, &button, &icon});
     }
     return cards;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "MenusTestSupport.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
 #include "game/ads/MG_AdController.h"
 #include "game/menus/MG_MenuHandler.h"
+#include "game/menus/TurnDeviceGuard.h"
 #include "game/state/LoadingController.h"
 
 namespace {
@@ -182,6 +184,26 @@ TEST_F(MG_MenuHandlerTest, WithoutAdControllerOrLoadingControllerNavigationStill
     h.LoadGameplay();
     Frames(1);
     EXPECT_EQ(ActiveScene(), "GameScene");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MG_MenuHandlerTest, APortraitScreenIsCoveredByTheTurnYourDeviceScreen) {
+    auto& panel = Obj("turnDevicePanel");
+    GameObject::Create("guard").AddComponent<game::TurnDeviceGuard>().turnDevicePanel = &panel;
+    const struct {
+        int w, h;
+        bool covered;
+    } cases[] = {
+        {1920, 1080, false}, {1080, 2400, true}, {1024, 768, false}, {720, 1280, true}, {2520, 1080, false}};
+    for (const auto& c : cases) {
+        engine::Screen::SetSize(c.w, c.h);
+        Frames(1);
+        EXPECT_EQ(panel.activeSelf(), c.covered) << c.w << "x" << c.h;
+    }
+    engine::Screen::SetSize(1920, 1080);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "MenusTestSupport.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/platform/StoreReview.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ads/InappReviewManager.h"
 #include "game/menus/RateUsPopup.h"
 
