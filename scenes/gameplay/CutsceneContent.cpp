@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/missions/CutsceneCaptions.h"
+#include "game/missions/HideWhilePaused.h"
 #include "game/missions/MissionCutsceneController.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/gameplay/CutsceneClip.h"
@@ -19,11 +20,16 @@ using engine::GameObject;
 
 void BuildMissionCutscene() {
     auto& canvas = MakeCanvas("videoCanvas", 30);
-    engine::Transform& root = canvas.transform();
+    auto& player = GameObject::Create("videoPlayer", &canvas.transform()).AddComponent<engine::VideoPlayer>();
+    // Everything on show, in one group that steps aside while the game is paused.
+    auto& view = Fill(canvas.transform(), "cutsceneView");
+    auto& aside = canvas.gameObject().AddComponent<game::HideWhilePaused>();
+    aside.target = &view;
+    aside.videoPlayer = &player;
+    engine::Transform& root = view.transform();
     FullScreenPanel(root, "cutsceneBackdrop", {0.f, 0.f, 0.f, 1.f});
 
     auto& screen = Element(root, "cutsceneScreen", {0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f});
-    auto& player = GameObject::Create("videoPlayer", &root).AddComponent<engine::VideoPlayer>();
     player.SetClip(MakeCutsceneClip());
     auto& image = screen.AddComponent<engine::RawImage>();
     image.videoPlayer = &player;

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/ads/AdsManager.h"
+#include "engine/core/Time.h"
+#include "game/missions/HideWhilePaused.h"
 #include "game/missions/MissionCutsceneController.h"
 #include "support/GameFixture.h"
 #include "game/ads/AdsTestSupport.h"
@@ -138,6 +140,25 @@ TEST_F(CutsceneTest, SkipEndsTheCutsceneThroughEachAdPath) {
         EXPECT_FALSE(logs.Has("Cutscene Skip Button Pressed."));
         ads = nullptr;
     }
+}
+
+TEST_F(CutsceneTest, PausingHidesTheViewAndHoldsTheClip) {
+    Load(-1);
+    auto& view = GameObject::Create("view", &canvas->transform());
+    auto& aside = canvas->AddComponent<game::HideWhilePaused>();
+    aside.target = &view;
+    aside.videoPlayer = player;
+    RunFor(2.f);
+    const double at = player->time();
+    engine::Time::SetTimeScale(0.f);
+    Frames(1);
+    EXPECT_FALSE(view.activeSelf());
+    EXPECT_FLOAT_EQ(player->playbackSpeed, 0.f);
+    engine::Time::SetTimeScale(1.f);
+    Frames(1);
+    EXPECT_TRUE(view.activeSelf());
+    EXPECT_FLOAT_EQ(player->playbackSpeed, 1.f);
+    EXPECT_NEAR(player->time(), at, 1e-9) << "no clip time passed while paused";
 }
 
 }  // namespace
