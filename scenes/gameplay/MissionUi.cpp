@@ -73,8 +73,9 @@ MissionUi BuildMissionUi() {
     objectives.SetActive(false);
 
     // Security check: the decision panel with the passenger's product pictures.
-    // Right of centre, between the guide's box and the drop button.
-    auto& panel = Panel(root, "securityUI", {0.79f, 0.44f}, {0.f, 0.f}, {600.f, 360.f}, palette::kPanel);
+    // Held to the right edge, between the guide's box and the drop button, so
+    // the two never meet however wide the screen is.
+    auto& panel = Panel(root, "securityUI", {1.f, 0.f}, {-340.f, 500.f}, {600.f, 360.f}, palette::kPanel);
     ui.securityUI = &panel.gameObject();
     Label(panel.transform(), "securityUITitle", "SCAN RESULT", 42, {0.5f, 1.f}, {0.f, -40.f}, {560.f, 64.f},
           TextAnchor::MiddleCenter, {1.f, 0.85f, 0.3f, 1.f}, true);

@@ -266,8 +266,9 @@ void BuildBananaTarget(Transform* root, Transform& hud) {
     Box("arrowChShaft", &arrow.transform(), {0.f, 0.25f, 0.f}, {0.08f, 0.35f, 0.08f}, {{0.2f, 1.f, 0.3f, 1.f}, false});
 
     // The hit counter on the HUD.
-    // Under the objective box on the left, clear of the message bar.
-    auto& bar = ui::Panel(hud, "hitBar", {0.f, 1.f}, {190, -470}, {300, 110});
+    // Under the objective box on the left, clear of the message bar; held to
+    // the objective box's own anchor so the two never meet on a tall screen.
+    auto& bar = ui::Panel(hud, "hitBar", {0.f, 0.7f}, {190, -170}, {300, 110});
     ui::Label(bar.transform(), "hitBarTitle", "BANANA HITS", 28, {0.5f, 0.72f}, {0, 0}, {280, 40},
               engine::TextAnchor::MiddleCenter, kBanana, true);
     auto& count = ui::Label(bar.transform(), "hitText", std::to_string(0), 44, {0.5f, 0.3f}, {0, 0}, {280, 56},

@@ -58,8 +58,9 @@ ShellParts BuildGameShell(engine::Scene& scene) {
     auto& moneyBox = Panel(root, "moneyBox", {0.f, 1.f}, {170, -60}, {300, 90}, palette::kPanel);
     auto& moneyText = Label(moneyBox.transform(), "moneyText", "$500", 48, {0.5f, 0.5f}, {0, 0}, {280, 80},
                             TextAnchor::MiddleCenter, {1.f, 0.86f, 0.25f, 1.f}, true);
-    auto& taskBox = Panel(root, "taskBox", {0.5f, 1.f}, {0, -60}, {1000, 90}, palette::kPanel);
-    auto& taskText = Label(taskBox.transform(), "taskText", "", 38, {0.5f, 0.5f}, {0, 0}, {960, 80});
+    // 860 wide, so the money box and the top-right buttons stay clear of it down to 5:4.
+    auto& taskBox = Panel(root, "taskBox", {0.5f, 1.f}, {0, -60}, {860, 90}, palette::kPanel);
+    auto& taskText = Label(taskBox.transform(), "taskText", "", 36, {0.5f, 0.5f}, {0, 0}, {830, 80});
     auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-200, 260}, {360, 110}, {0.16f, 0.24f, 0.4f, 0.8f});
     auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 28, {0.5f, 0.5f},
                            {0, 0}, {340, 100});
