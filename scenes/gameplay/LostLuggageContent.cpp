@@ -22,7 +22,6 @@
 #include "scenes/characters/CharacterClips.h"
 #include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
-#include "scenes/common/UiKit.h"
 #include "scenes/gameplay/MissionContent.h"
 
 namespace scenes::level {
@@ -112,30 +111,6 @@ GameObject& BuildPassenger(Transform* c) {
     return root;
 }
 
-struct TimerBar {
-    engine::GameObject* bar = nullptr;
-    engine::Image* fill = nullptr;
-    engine::Text* text = nullptr;
-};
-
-// Top centre, under the message bar, like the turbulence countdown.
-TimerBar BuildTimerBar() {
-    using namespace scenes::ui;
-    TimerBar out;
-    auto& canvas = MakeCanvas("LostLuggageHud", 6);
-    auto& panel = Panel(canvas.transform(), "timerBar", {0.5f, 0.685f}, {135.f, 0.f}, {760.f, 110.f},
-                        {0.05f, 0.12f, 0.3f, 0.88f});
-    out.bar = &panel.gameObject();
-    Label(panel.transform(), "timerBarTitle", "FIND THE SUITCASE", 28, {0.f, 1.f}, {210.f, -26.f},
-          {380.f, 38.f}, engine::TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
-    out.fill = &Bar(panel.transform(), "timerFillImage", {0.f, 0.5f}, {290.f, -14.f}, {540.f, 40.f}, kTimerFill);
-    out.fill->SetFillAmount(1.f);
-    out.text = &Label(panel.transform(), "timerText", "01:00", 48, {1.f, 0.5f}, {-95.f, 0.f}, {170.f, 100.f},
-                      engine::TextAnchor::MiddleCenter, palette::kText, true);
-    out.bar->SetActive(false);
-    return out;
-}
-
 }  // namespace
 
 void BuildLostLuggageContent(MissionContext& ctx) {
@@ -144,7 +119,8 @@ void BuildLostLuggageContent(MissionContext& ctx) {
     Transform* c = &GameObject::Create("LostLuggageContent", &ctx.root).transform();
     const CabinParts& cabin = ctx.cabin;
 
-    const TimerBar bar = BuildTimerBar();
+    const TimerPanel bar =
+        BuildTimerPanel("timerBar", "FIND THE SUITCASE", "01:00", {0.05f, 0.12f, 0.3f, 0.88f}, kTimerFill);
     manager.timerBar = bar.bar;
     manager.timerFillImage = bar.fill;
     manager.timerText = bar.text;

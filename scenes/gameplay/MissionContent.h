@@ -5,6 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "scenes/gameplay/LevelParts.h"
 
+#include <string>
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
 namespace game {
 class GameplayManager;
 }
@@ -26,5 +33,18 @@ void BuildTurbulenceContent(MissionContext& ctx);
 void BuildLostLuggageContent(MissionContext& ctx);
 // The story cutscene: the drawn clip, its canvas with captions and the skip button.
 void BuildMissionCutscene();
+
+// A mission's countdown panel, on its own canvas at the top centre under the
+// message bar: the title at its top left, the shrinking fill below it and the
+// time left at its right end. Built hidden; its children are named after the
+// managers' fields ("timerFillImage", "timerText"), so each is found under
+// its own panel.
+struct TimerPanel {
+    engine::GameObject* bar = nullptr;
+    engine::Image* fill = nullptr;
+    engine::Text* text = nullptr;
+};
+TimerPanel BuildTimerPanel(const std::string& name, const std::string& title, const std::string& startText,
+                           glm::vec4 panelColor, glm::vec4 fillColor);
 
 }  // namespace scenes::level

@@ -17,7 +17,6 @@
 #include "game/missions/Mission4Manager.h"
 #include "game/missions/MissionFlow.h"
 #include "scenes/common/Geometry.h"
-#include "scenes/common/UiKit.h"
 #include "scenes/gameplay/MissionContent.h"
 
 namespace scenes::level {
@@ -132,32 +131,6 @@ Transform& BuildCartBay(Transform* c) {
     return bay.transform();
 }
 
-struct CountdownBar {
-    engine::GameObject* bar = nullptr;
-    engine::Image* fill = nullptr;
-    engine::Text* text = nullptr;
-};
-
-// Top centre, under the message bar: a warning title, the shrinking fill and
-// the seconds left at its right end.
-CountdownBar BuildCountdownBar() {
-    using namespace scenes::ui;
-    CountdownBar out;
-    auto& canvas = MakeCanvas("TurbulenceHud", 6);
-    auto& panel = Panel(canvas.transform(), "turbulanceBar", {0.5f, 0.685f}, {135.f, 0.f}, {760.f, 110.f},
-                        {0.3f, 0.05f, 0.05f, 0.88f});
-    out.bar = &panel.gameObject();
-    Label(panel.transform(), "turbulanceBarTitle", "TURBULENCE IN", 28, {0.f, 1.f}, {190.f, -26.f},
-          {340.f, 38.f}, engine::TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
-    out.fill = &Bar(panel.transform(), "timerFillImage", {0.f, 0.5f}, {310.f, -14.f}, {580.f, 40.f},
-                    kCountdownFill);
-    out.fill->SetFillAmount(1.f);
-    out.text = &Label(panel.transform(), "timerText", "30s", 50, {1.f, 0.5f}, {-78.f, 0.f}, {140.f, 100.f},
-                      engine::TextAnchor::MiddleCenter, palette::kText, true);
-    out.bar->SetActive(false);
-    return out;
-}
-
 }  // namespace
 
 void BuildTurbulenceContent(MissionContext& ctx) {
@@ -167,7 +140,8 @@ void BuildTurbulenceContent(MissionContext& ctx) {
     Transform* c = &GameObject::Create("TurbulenceContent", &ctx.root).transform();
     const CabinParts& cabin = ctx.cabin;
 
-    const CountdownBar bar = BuildCountdownBar();
+    const TimerPanel bar =
+        BuildTimerPanel("turbulanceBar", "TURBULENCE IN", "30s", {0.3f, 0.05f, 0.05f, 0.88f}, kCountdownFill);
     manager.turbulanceBar = bar.bar;
     manager.timerFillImage = bar.fill;
     manager.timerText = bar.text;
