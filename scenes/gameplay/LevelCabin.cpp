@@ -129,6 +129,16 @@ void BuildGalley(Transform* c) {
         Visual({0.6f, 0.62f, 0.66f, 1.f}));
 }
 
+// Two of the cabin crew in uniform by the door, across from it, greeting whoever comes aboard.
+void DoorCrew(Transform* c) {
+    characters::RigOptions options;
+    options.matchStride = false;
+    characters::BuildHumanoid("cabinCrew0", c, {1.15f, kCabinFloorY, kDoorZ + 0.9f}, 75.f, characters::CrewLook(0),
+                              options);
+    characters::BuildHumanoid("cabinCrew1", c, {1.3f, kCabinFloorY, kDoorZ - 0.7f}, 105.f, characters::CrewLook(1),
+                              options);
+}
+
 // A seated passenger on the rig, its feet on the floor in front of the seat.
 engine::Animator& SeatedPassenger(Transform* parent, int index, glm::vec3 seat, glm::vec4 shirt,
                                   glm::vec4 skin) {
@@ -319,6 +329,7 @@ CabinParts BuildCabin(Transform& root, engine::Button* placeButton) {
     Transform* c = &cabin.transform();
     BuildShell(c);
     BuildGalley(c);
+    DoorCrew(c);
     BuildSeats(c, parts);
     BuildBins(c, parts);
     BuildBagsAndDropPoints(c, parts, placeButton);
