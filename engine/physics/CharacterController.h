@@ -38,6 +38,9 @@ public:
     float stepOffset = 0.3f;
     float slopeLimit = 45.f;  // degrees
     float skinWidth = 0.08f;
+    // Dynamic bodies up to this mass that block a Move are pushed along at
+    // the controller's pace (a crate, a ball); heavier ones just block.
+    float pushMassLimit = 10.f;
 
     // Moves by `motion` (world space, metres) and reports what blocked it.
     CollisionFlags Move(const glm::vec3& motion);
@@ -53,6 +56,7 @@ public:
     ColliderShape shape() const override;
 
 private:
+    void PushBlockers(const glm::vec3& motion);
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.f};
     float simpleFall_ = 0.f;
