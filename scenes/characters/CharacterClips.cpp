@@ -231,6 +231,7 @@ std::shared_ptr<AnimationClip> FallDead() {
     return Make("FallDead", 1.8f, false)
         .Face(0.f, "FaceShocked")
         .Face(0.74f, "FaceDead")
+        .Face(1.7f, "FaceDead")  // again near the end, for a walker that enters the pose there
         .Rot(kBody, {{0.f, V(0)}, {0.1f, {0, 0, 9}}, {0.25f, {0, 0, -9}}, {0.38f, {6, 0, 3}}, {0.72f, {90, 0, 0}}, {1.8f, {90, 0, 0}}})
         .Pos(kBody, {{0.f, V(0)}, {0.38f, {0, 0, 0.18f}}, {0.72f, {0, -0.56f, 0.3f}}, {0.84f, {0, -0.48f, 0.32f}}, {0.96f, {0, -0.56f, 0.33f}}, {1.8f, {0, -0.56f, 0.33f}}})
         .Scale(kTorso, {{0.f, V(1)}, {0.72f, V(1)}, {0.76f, {1.12f, 0.86f, 1.12f}}, {0.9f, V(1)}})
@@ -248,6 +249,7 @@ std::shared_ptr<AnimationClip> Dead() {
     return Make("Dead", 1.f, false)
         .Face(0.f, "FaceShocked")
         .Face(0.45f, "FaceDead")
+        .Face(0.95f, "FaceDead")
         .Rot(kBody, {{0.f, V(0)}, {0.08f, {-10, 20, 0}}, {0.45f, {90, 60, 0}}, {1.f, {90, 60, 0}}})
         .Pos(kBody, {{0.f, V(0)}, {0.08f, {0, 0.05f, 0}}, {0.45f, {0, -0.56f, 0.2f}}, {0.56f, {0, -0.49f, 0.2f}}, {0.68f, {0, -0.56f, 0.2f}}, {1.f, {0, -0.56f, 0.2f}}})
         .Rot(kArmL, {{0.f, V(0)}, {0.1f, {150, 0, -30}}, {0.45f, {40, 0, -90}}, {1.f, {10, 0, -70}}})
@@ -425,8 +427,12 @@ std::shared_ptr<engine::AnimatorController> WalkerSet(bool leaving) {
         if (!away) Walking(*c, "Walk", "Walk");
         for (const char* s : {"Hit1", "Hit2", "Hit3", "FallDead", "Dead"}) c->AddState(s, Clip(s));
         // Deaths win over hits, and a later hit over an earlier one still held.
-        c->AddAnyStateTransition("FallDead").WhenBool("IsFallDead", true).Fade(0.08f);
-        c->AddAnyStateTransition("Dead").WhenBool("IsDead", true).WhenBool("IsFallDead", false).Fade(0.06f);
+        // The leaving set is also given to a walker already lying dead: it
+        // takes up the pose near its end instead of falling all over again.
+        const float lying = away ? 0.9f : 0.f;
+        c->AddAnyStateTransition("FallDead").WhenBool("IsFallDead", true).Fade(0.08f).offset = lying;
+        c->AddAnyStateTransition("Dead").WhenBool("IsDead", true).WhenBool("IsFallDead", false).Fade(0.06f).offset =
+            lying;
         c->AddAnyStateTransition("Hit3").WhenBool("IsHit3", true).WhenBool("IsFallDead", false).WhenBool("IsDead", false).Fade(0.05f);
         c->AddAnyStateTransition("Hit2").WhenBool("IsHit2", true).WhenBool("IsHit3", false).WhenBool("IsFallDead", false).WhenBool("IsDead", false).Fade(0.05f);
         c->AddAnyStateTransition("Hit1").WhenBool("IsHit1", true).WhenBool("IsHit2", false).WhenBool("IsHit3", false).WhenBool("IsFallDead", false).WhenBool("IsDead", false).Fade(0.05f);

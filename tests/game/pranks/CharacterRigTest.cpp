@@ -59,6 +59,14 @@ TEST_F(CharacterRigTest, FallDeadLaysTheWalkerFlatWithCrossedEyes) {
     EXPECT_EQ(rig.face->expression(), Expression::Dead);
     EXPECT_TRUE(rig.face->deadL->activeSelf());
     EXPECT_FALSE(rig.face->eyeL->gameObject().activeSelf());
+    // The spawner hands the corpse its leaving set: it stays down, eyes crossed.
+    rig.animator->SetRuntimeAnimatorController(WalkerSet(true));
+    for (int f = 0; f < 30; ++f) {
+        Frames(1);
+        EXPECT_LT(std::abs(body->up().y), 0.5f) << f;
+    }
+    EXPECT_TRUE(rig.animator->IsInState("FallDead"));
+    EXPECT_EQ(rig.face->expression(), Expression::Dead);
 }
 
 TEST_F(CharacterRigTest, WalkPaceFollowsTheGroundSpeed) {
