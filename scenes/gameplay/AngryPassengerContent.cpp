@@ -79,15 +79,16 @@ struct AngerMeter {
 AngerMeter BuildAngerMeter() {
     using namespace scenes::ui;
     auto& canvas = MakeCanvas("AngryPassengerHud", 6);
-    auto& panel = Panel(canvas.transform(), "angryMeter", {0.5f, 0.6f}, {140.f, 0.f}, {800.f, 120.f},
+    // Where the turbulence countdown sits: high, clear of the crosshair.
+    auto& panel = Panel(canvas.transform(), "angryMeter", {0.5f, 0.685f}, {135.f, 0.f}, {760.f, 110.f},
                         {0.3f, 0.06f, 0.06f, 0.88f});
-    Label(panel.transform(), "angryMeterTitle", "ANGER", 30, {0.f, 1.f}, {190.f, -28.f}, {340.f, 40.f},
+    Label(panel.transform(), "angryMeterTitle", "ANGER", 28, {0.f, 1.f}, {190.f, -26.f}, {340.f, 38.f},
           engine::TextAnchor::MiddleLeft, {1.f, 0.6f, 0.5f, 1.f}, true);
     AngerMeter out;
     out.panel = &panel.gameObject();
-    out.fill = &Bar(panel.transform(), "angerMeter", {0.f, 0.5f}, {330.f, -14.f}, {620.f, 44.f}, kAnger);
-    out.timer = &Label(panel.transform(), "timerText", "03:00", 48, {1.f, 0.5f}, {-82.f, 0.f}, {150.f, 100.f},
-                       engine::TextAnchor::MiddleCenter, palette::kText, true);
+    out.fill = &Bar(panel.transform(), "angerMeter", {0.f, 0.5f}, {290.f, -14.f}, {540.f, 40.f}, kAnger);
+    out.timer = &Label(panel.transform(), "timerText", "03:00", 44, {1.f, 0.5f}, {-100.f, 0.f},
+                       {190.f, 100.f}, engine::TextAnchor::MiddleCenter, palette::kText, true);
     out.panel->SetActive(false);
     return out;
 }
