@@ -18,7 +18,6 @@
 #include "scenes/characters/CharacterClips.h"
 #include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
-#include "scenes/common/UiKit.h"
 #include "scenes/gameplay/MissionContent.h"
 
 namespace scenes::level {
@@ -67,29 +66,6 @@ Passenger BuildPassenger(Transform* c) {
         sticker.SetActive(false);
         out.stickers.push_back(&sticker);
     }
-    return out;
-}
-
-struct AngerMeter {
-    GameObject* panel = nullptr;
-    engine::Image* fill = nullptr;
-    engine::Text* timer = nullptr;
-};
-
-AngerMeter BuildAngerMeter() {
-    using namespace scenes::ui;
-    auto& canvas = MakeCanvas("AngryPassengerHud", 6);
-    // Where the turbulence countdown sits: high, clear of the crosshair.
-    auto& panel = Panel(canvas.transform(), "angryMeter", {0.5f, 0.685f}, {135.f, 0.f}, {760.f, 110.f},
-                        {0.3f, 0.06f, 0.06f, 0.88f});
-    Label(panel.transform(), "angryMeterTitle", "ANGER", 28, {0.f, 1.f}, {190.f, -26.f}, {340.f, 38.f},
-          engine::TextAnchor::MiddleLeft, {1.f, 0.6f, 0.5f, 1.f}, true);
-    AngerMeter out;
-    out.panel = &panel.gameObject();
-    out.fill = &Bar(panel.transform(), "angerMeter", {0.f, 0.5f}, {290.f, -14.f}, {540.f, 40.f}, kAnger);
-    out.timer = &Label(panel.transform(), "timerText", "03:00", 44, {1.f, 0.5f}, {-100.f, 0.f},
-                       {190.f, 100.f}, engine::TextAnchor::MiddleCenter, palette::kText, true);
-    out.panel->SetActive(false);
     return out;
 }
 
@@ -186,10 +162,13 @@ void BuildAngryPassengerContent(MissionContext& ctx) {
     manager.angryPassengerOutline = passenger.outline;
     for (auto* s : passenger.stickers) manager.angryPassengerSticker.emplace_back(s);
 
-    const AngerMeter meter = BuildAngerMeter();
-    manager.angryMeter = meter.panel;
+    // The meter fills up (the countdowns empty): it starts at 0.
+    const TimerPanel meter =
+        BuildTimerPanel("angryMeter", "ANGER", "03:00", {0.3f, 0.06f, 0.06f, 0.88f}, kAnger, "angerMeter");
+    meter.fill->SetFillAmount(0.f);
+    manager.angryMeter = meter.bar;
     manager.angerMeter = meter.fill;
-    manager.timerText = meter.timer;
+    manager.timerText = meter.text;
 
     if (ctx.otherFoodCart) {
         const auto [drink, food] = BuildDrinkAndFood(*ctx.otherFoodCart);

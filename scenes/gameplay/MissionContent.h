@@ -2,10 +2,10 @@
 // Builders of the later missions' level content: each adds its manager
 // under the context's managers, registers it with the mission flow, and
 // builds its objects (in the cabin's frame) and its own interface.
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "scenes/gameplay/LevelParts.h"
-
-#include <string>
 
 namespace engine {
 class Image;
@@ -45,6 +45,7 @@ struct TimerPanel {
     engine::Text* text = nullptr;
 };
 TimerPanel BuildTimerPanel(const std::string& name, const std::string& title, const std::string& startText,
-                           glm::vec4 panelColor, glm::vec4 fillColor);
+                           glm::vec4 panelColor, glm::vec4 fillColor,
+                           const std::string& fillName = "timerFillImage");
 
 }  // namespace scenes::level
