@@ -75,10 +75,10 @@ void BuildMonkeyPanel(GameObject& panel, MG_MenuHandler& menu) {
     raw.raycastTarget = false;
 
     auto& carousel = panel.AddComponent<game::MonkeyCarouselSelector>();
-    carousel.leftBtn =
-        &MakeButton(content, "leftBtn", "<", {0.5f, 0.5f}, {-440, 0}, {150, 150}, palette::kButton, 80);
-    carousel.rightBtn =
-        &MakeButton(content, "rightBtn", ">", {0.5f, 0.5f}, {440, 0}, {150, 150}, palette::kButton, 80);
+    carousel.leftBtn = &WithClick(
+        MakeButton(content, "leftBtn", "<", {0.5f, 0.5f}, {-440, 0}, {150, 150}, palette::kButton, 80));
+    carousel.rightBtn = &WithClick(
+        MakeButton(content, "rightBtn", ">", {0.5f, 0.5f}, {440, 0}, {150, 150}, palette::kButton, 80));
     const auto& looks = MonkeyLooks();
     for (int i = 0; i < int(looks.size()); ++i) {
         const auto idx = std::to_string(i);
@@ -99,7 +99,8 @@ void BuildMonkeyPanel(GameObject& panel, MG_MenuHandler& menu) {
         nameBox.raycastTarget = false;
         Label(nameBox.transform(), "monkeyName" + idx, looks[i].name, 48, {0.5f, 0.5f}, {0, 0}, {500, 80},
               TextAnchor::MiddleCenter, palette::kText, true);
-        auto& unlock = BottomButton(group.transform(), "unlockBtn" + idx, "UNLOCK", palette::kButton);
+        auto& unlock =
+            WithClick(BottomButton(group.transform(), "unlockBtn" + idx, "UNLOCK", palette::kButton));
         AdBadge(unlock.transform(), "unlockAdIcon" + idx);
         auto& select = BottomButton(group.transform(), "selectBtn" + idx, "SELECT", palette::kButtonGreen);
         carousel.monkeys.push_back({&group, stage.models[i], &locked, &unlock, &select});

@@ -224,7 +224,8 @@ const std::vector<PickPanel>& PickPanels() {
 // Binds a button to a script operation; the press is dropped once the script is gone.
 template <typename... Args>
 void Bind(engine::Button& button, MainMenuScript& script, void (MainMenuScript::*op)(Args...), Args... args) {
-    button.onClick.AddListener([s = Ref<MainMenuScript>(&script), op, args...] {
+    // The script's handlers make no sound of their own.
+    WithClick(button).onClick.AddListener([s = Ref<MainMenuScript>(&script), op, args...] {
         if (s) ((*s).*op)(args...);
     });
 }

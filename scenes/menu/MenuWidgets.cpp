@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/state/AudioManager.h"
 #include "scenes/menu/MenuArt.h"
 
 namespace scenes::menu {
@@ -141,6 +142,13 @@ engine::Image& LoadingScreen(Transform& panel, const std::string& prefix, const 
     Label(content, prefix + "Tip", tip, 38, {0.5f, 0.5f}, {0, -260}, {1400, 70}, TextAnchor::MiddleCenter,
           {1.f, 0.93f, 0.6f, 1.f});
     return fill;
+}
+
+engine::Button& WithClick(engine::Button& button) {
+    button.onClick.AddListener([] {
+        if (game::AudioManager::instance) game::AudioManager::instance->PlaySoundEffect(0);
+    });
+    return button;
 }
 
 engine::Button& BottomButton(Transform& content, const std::string& name, const std::string& label,

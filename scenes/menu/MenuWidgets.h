@@ -62,6 +62,9 @@ engine::Transform& ModalBox(engine::Transform& panel, const std::string& name, c
 engine::Image& LoadingScreen(engine::Transform& panel, const std::string& prefix, const std::string& picture,
                              const std::string& title, const std::string& tip);
 
+// Makes `button` answer a press with the click sound (sound effect 0).
+engine::Button& WithClick(engine::Button& button);
+
 // Buttons at the usual places of a panel.
 engine::Button& BottomButton(engine::Transform& content, const std::string& name, const std::string& label,
                              glm::vec4 color = scenes::ui::palette::kButtonGreen, float x = 0.f);

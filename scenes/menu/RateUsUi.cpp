@@ -69,7 +69,7 @@ void BuildRateUsPopup() {
     popup.thankYouPanel = &thanks;
     popup.stars = stars;
     for (int i = 0; i < 5; ++i)
-        starButtons[i]->onClick.AddListener([p = Ref<game::RateUsPopup>(&popup), i] {
+        WithClick(*starButtons[i]).onClick.AddListener([p = Ref<game::RateUsPopup>(&popup), i] {
             if (p) p->StarClick(i);
         });
     // Closing puts the popup back to counting.
