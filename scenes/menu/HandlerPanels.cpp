@@ -175,7 +175,7 @@ void BuildWeatherPanel(GameObject& panel, MG_MenuHandler& menu) {
     PictureCard(content, "forecastCard", "weatherSun", "SUNNY, 24\xC2\xB0", {-300, 10}, {420, 480});
     auto& box = Panel(content, "forecastBox", {0.5f, 0.5f}, {330, 10}, {640, 420}, colors::kRibbon);
     Label(box.transform(), "forecastText",
-          "Clear skies over the airport.\nThe passengers are relaxed...\nfor now.", 42, {0.5f, 0.5f}, {0, 0},
+          "Clear skies over the airport.\nThe passengers are calm...\nfor now.", 42, {0.5f, 0.5f}, {0, 0},
           {600, 380});
     Bind(BackButton(content, "weatherBackBtn"), menu, &MG_MenuHandler::CloseWeatherSelection);
     Bind(MakeButton(content, "castBtn", "WHO'S ABOARD", {0.5f, 0.5f}, {-120, -372}, {400, 110},
