@@ -291,7 +291,7 @@ void BuildPlayerInfoPanel(Transform& canvas, MainMenuScript& script) {
         arrow.color = palette::kTextDark;
         arrow.transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1));
         arrow.raycastTarget = false;
-        // Three rows fit below the lowest field at every aspect; the age list scrolls.
+        // Three rows fit below the lowest field on every screen shape; the age list scrolls.
         dd.itemHeight = 84.f;
         dd.maxVisibleItems = 3;
         dd.itemFontSize = 40;
