@@ -299,15 +299,18 @@ std::string MaxSdk::extraParameter(const std::string& key) {
 
 void MaxSdk::InitializeSdk() {
     auto& s = S();
-    if (s.initStarted) return;
-    s.initStarted = true;
-    AdSimulation::Get().After(AdSimulation::Number("sdk.ads.initDelay", 0.2), [] {
+    auto report = [] {
         auto& st = S();
         st.initialized = true;
         MaxSdkConfiguration config;
         config.countryCode = AdSimulation::Text("sdk.ads.country", "US");
         st.initializedEvent.Invoke(config);
-    });
+    };
+    // Once started, the pending report reaches every listener; once done, a new call reports again.
+    if (s.initialized) return AdSimulation::Get().After(0, report);
+    if (s.initStarted) return;
+    s.initStarted = true;
+    AdSimulation::Get().After(AdSimulation::Number("sdk.ads.initDelay", 0.2), report);
 }
 
 bool MaxSdk::IsInitialized() { return S().initialized; }

@@ -95,7 +95,8 @@ public:
     static std::string extraParameter(const std::string& key);  // empty when unset
 
     // Raises OnSdkInitializedEvent after "sdk.ads.initDelay" seconds with the
-    // country "sdk.ads.country". A second call does nothing.
+    // country "sdk.ads.country". A call while that is pending adds nothing; a
+    // call after it reports the initialisation again on the next frame.
     static void InitializeSdk();
     static bool IsInitialized();
     static Event<const MaxSdkConfiguration&>& OnSdkInitializedEvent();

@@ -6,7 +6,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/WaypointMarker.h"
+#include "engine/sdk/AdSimulation.h"
 #include "game/ads/AdController.h"
+#include "support/AdsSupport.h"
 #include "game/ads/MG_AdController.h"
 #include "game/interaction/PickDropController.h"
 #include "game/interaction/PlayerHandController.h"
@@ -457,23 +459,14 @@ TEST_F(PickDropTest, HeldObjectDestroyedElsewhereFreesTheHands) {
 
 // ----------------------------------------------------------------- rewarded pick
 
-// Records each request and grants the reward as a finished ad would.
-class RecordingAdController : public game::AdController {
-public:
-    void ShowAd(game::AdType type, const std::string& placement, game::RewardAction reward) override {
-        requests.emplace_back(type, placement);
-        if (reward) reward();
-    }
-    std::vector<std::pair<game::AdType, std::string>> requests;
-};
-
 TEST_F(PickDropTest, RewardedPickFillsTheBarThenAsksForTheAd) {
-    auto& ads = GameObject::Create("AdController").AddComponent<RecordingAdController>();
+    testsupport::ScopedAdSettings ads;
     controller->fillImage = fill;
     auto& prop = MakeProp("GoldenBanana", 2.f);
     prop.pickOnWatchVideo = true;
     Frames(1);
     EXPECT_EQ(fill->fillAmount(), 0.f);
+    testsupport::StartAdController();  // until a rewarded ad is loaded
 
     controller->OnPickButtonPressed();
     RunFor(0.5f);
@@ -483,25 +476,30 @@ TEST_F(PickDropTest, RewardedPickFillsTheBarThenAsksForTheAd) {
     controller->OnPickButtonPressed();
     EXPECT_LT(fill->fillAmount(), 0.05f);
     RunFor(0.8f);
-    EXPECT_TRUE(ads.requests.empty());
+    EXPECT_EQ(testsupport::ShowingAd(), "none");
     EXPECT_FALSE(controller->isHolding);
 
-    RunFor(0.3f);
-    ASSERT_EQ(ads.requests.size(), 1u);
-    EXPECT_EQ(ads.requests[0].first, game::AdType::REWARDED);
-    EXPECT_EQ(ads.requests[0].second, "Item_Pick_Env");
-    EXPECT_TRUE(controller->isHolding);
+    RunFor(0.4f);
+    ASSERT_EQ(testsupport::ShowingAd(), "REWARDED");
+    EXPECT_EQ(engine::sdk::AdSimulation::Get().fullScreen()->placement, "Item_Pick_Env");
     EXPECT_EQ(fill->fillAmount(), 0.f);
+    EXPECT_FALSE(controller->isHolding) << "the pick waits for the reward";
+    RunFor(2.2f);
+    testsupport::CloseFullScreenAd(true);
+    EXPECT_TRUE(controller->isHolding);
 }
 
-TEST_F(PickDropTest, RewardedPickWithoutFillImageAsksAtOnce) {
-    auto& ads = GameObject::Create("AdController").AddComponent<RecordingAdController>();
+TEST_F(PickDropTest, RewardedPickWithoutFillImageAsksAtOnceAndASkippedAdPicksNothing) {
+    testsupport::ScopedAdSettings ads;
+    testsupport::StartAdController();
     auto& prop = MakeProp("GoldenBanana", 2.f);
     prop.pickOnWatchVideo = true;
     Frames(1);
     controller->OnPickButtonPressed();
-    ASSERT_EQ(ads.requests.size(), 1u);
-    EXPECT_TRUE(controller->isHolding);
+    Frames(2);
+    ASSERT_EQ(testsupport::ShowingAd(), "REWARDED");
+    testsupport::CloseFullScreenAd(false);
+    EXPECT_FALSE(controller->isHolding);
 }
 
 // ------------------------------------------------------------------ doors

@@ -8,7 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/sdk/AdSimulation.h"
 #include "game/ads/AdController.h"
+#include "game/ads/ZuRemoteConfig.h"
+#include "support/AdsSupport.h"
 #include "game/ads/MG_AdController.h"
 #include "game/services/ZuAnalysisManager.h"
 #include "game/state/AudioManager.h"
@@ -181,17 +184,6 @@ TEST_F(ShellTest, DayEndedShowsItsPanelAtOnceAndReportsOneStepLater) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2) << "the day-end panel waits for the player";
 }
 
-// The mediation controller with an interstitial ready; it notes each request.
-class ReadyAdController : public game::AdController {
-public:
-    std::vector<std::string> interstitials;
-    void Awake() override { instance = this; }
-    bool IsInterstitialAdAvailable() override { return true; }
-    void ShowAd(AdType type, const std::string& placement, game::RewardAction) override {
-        if (type == AdType::INTERSTITIAL) interstitials.push_back(placement);
-    }
-};
-
 // The shell's interstitials depend on the mediation controller, not on the
 // per-scene MG_AdController: a scene with only the latter asks for nothing
 // (and does not log the objective panel's placement).
@@ -206,20 +198,29 @@ TEST_F(ShellTest, ShellInterstitialsNeedTheMediationController) {
         {"Intr_obj_pnlbck", [](MG_UIManager& u) { u.CloseObjectivePanel(); }},
         {"Day_Ended_Continue_Btn_Clk", [](MG_UIManager& u) { u.ClearPrefsAndReloadScene(); }},
     };
+    testsupport::ScopedAdSettings ads;
+    game::ZuRemoteConfig::ShowAppOpenAfterInterstitial = false;  // only the interstitial comes up
     for (const Case& c : cases) {
         for (bool withMediation : {false, true}) {
             SCOPED_TRACE(std::string(c.placement) + (withMediation ? " with" : " without") + " mediation");
             BuildShell();
             // Either collaborator alone: only the mediation controller may let the request through.
-            ReadyAdController* mediation = nullptr;
+            game::AdController* mediation = nullptr;
             if (withMediation)
-                mediation = &GameObject::Create("mediation").AddComponent<ReadyAdController>();
+                mediation = &testsupport::StartAdController();  // an interstitial is loaded by then
             else
                 GameObject::Create("ads").AddComponent<game::MG_AdController>();
             logs.Clear();
             c.act(ui());
+            Frames(2);
             if (mediation) {
-                EXPECT_EQ(mediation->interstitials, std::vector<std::string>{c.placement});
+                ASSERT_EQ(testsupport::ShowingAd(), "INTER");
+                EXPECT_EQ(engine::sdk::AdSimulation::Get().fullScreen()->placement, c.placement);
+                testsupport::CloseFullScreenAd();
+                engine::Destroy(mediation->gameObject());  // it survives scene loads
+                Frames(1);
+            } else {
+                EXPECT_EQ(testsupport::ShowingAd(), "none");
             }
             EXPECT_EQ(logs.Has(LogLevel::Info, "Intr_obj_pnlbck"),
                       withMediation && std::string(c.placement) == "Intr_obj_pnlbck");
