@@ -49,10 +49,10 @@ TEST_F(AdControllerTest, AppOpenIsSetUpAfterTheRegionChoiceOnTheFirstLaunchOnlyA
 TEST_F(AdControllerTest, CreationCountsTheSessionAndASecondControllerGoes) {
     auto& first = Start();
     EXPECT_TRUE(MaxSdk::hasUserConsent());
-    auto& second = engine::GameObject::Create("Other").AddComponent<AdController>();
+    engine::Ref<AdController> second = &engine::GameObject::Create("Other").AddComponent<AdController>();
     Frames(1);
     EXPECT_EQ(AdController::instance.get(), &first);
-    EXPECT_FALSE(engine::Ref<AdController>(&second));
+    EXPECT_FALSE(second);
     EXPECT_EQ(Prefs::GetInt("GameSession"), 2);  // the duplicate counts too
     EXPECT_TRUE(Has("MAX SDK Initialized | Country: US"));
 }

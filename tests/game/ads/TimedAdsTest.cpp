@@ -169,9 +169,9 @@ TEST_F(TimedAdsTest, ASingletonIsFoundOrMadeOnceAndADuplicateGoes) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->gameObject().name, "IdleMrecManager");
     EXPECT_EQ(game::IdleMrecManager::Instance().get(), first.get());
-    auto& dup = GameObject::Create("dup").AddComponent<game::IdleMrecManager>();
+    engine::Ref<game::IdleMrecManager> dup = &GameObject::Create("dup").AddComponent<game::IdleMrecManager>();
     Frames(1);
-    EXPECT_FALSE(engine::Ref<game::IdleMrecManager>(&dup));
+    EXPECT_FALSE(dup);
     EXPECT_EQ(game::IdleMrecManager::Instance().get(), first.get());
     // A different manager type is its own instance.
     EXPECT_NE(static_cast<void*>(game::LowIntersititialManager::Instance().get()), static_cast<void*>(first.get()));
