@@ -1,6 +1,8 @@
 #include "game/interaction/DoorState.h"
 
 #include "game/interaction/PersistentEnableState.h"
+#include "game/pranks/ObjectiveDisplay.h"
+#include "game/state/MG_GameHandler.h"
 #include "game/state/MG_UIManager.h"
 #include "game/state/PlaySoundEffects.h"
 
@@ -26,9 +28,11 @@ engine::Routine DoorState::OpenRoutine() {
     if (auto& ui = MG_UIManager::instance) {
         ui->DisplayText(2);
         ui->DisplayElsaText(1);
-        // Once the sandbox task row exists it also belongs here, when present:
-        // unlock task 1, enable ui->claimBtn and show the first guide arrow
-        // (MG_GameHandler::EnableArrow(true)).
+        if (ObjectiveDisplay::Instance) {
+            ObjectiveDisplay::Instance->UnlockTask(1);
+            if (ui->claimBtn) ui->claimBtn->SetEnabled(true);
+            if (MG_GameHandler::instance) MG_GameHandler::instance->EnableArrow(true);
+        }
     }
     co_await engine::Seconds(5.f);
     ClearPersistentState(mainCageDoor);

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
@@ -9,6 +10,8 @@
 #include "game/state/MG_GameHandler.h"
 
 namespace game {
+
+SKYMONKEY_FIELDS(TapToUIInteract, .Field("interactDistance", &TapToUIInteract::interactDistance))
 
 void TapToUIInteract::Start() {
     if (!player)

@@ -6,7 +6,9 @@
 #include "engine/ui/Text.h"
 #include "game/interaction/PersistentEnableState.h"
 #include "game/interaction/PickableObject.h"
+#include "game/pranks/ObjectiveDisplay.h"
 #include "game/pranks/PlayHitEffects.h"
+#include "game/pranks/TaskController.h"
 #include "game/state/MG_UIManager.h"
 #include "game/state/PreferenceManager.h"
 
@@ -52,8 +54,8 @@ void BananaHitCount::OnContact(engine::GameObject& other) {
         MG_UIManager::instance->DisplayElsaText(5);
         MG_UIManager::instance->DisplayText(16);
     }
-    // The task row (TaskController, ObjectiveDisplay) is not in the game yet;
-    // when it is, it advances here and unlocks task 7.
+    if (TaskController::Instance) TaskController::Instance->NextTask();
+    if (ObjectiveDisplay::Instance) ObjectiveDisplay::Instance->UnlockTask(7);
     if (effects) effects->PlayDead();
 }
 

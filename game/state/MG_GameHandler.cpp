@@ -19,6 +19,7 @@ void MG_GameHandler::OnEnable() {
         PreferenceManager::InitializeLevels();
         StartRoutine(ShowWelcomePanel());
         PreferenceManager::MarkFirstInstallDone();
+        gameObject().scene().Service<FirstInstallInThisLoad>();
     }
     if (PreferenceManager::GetCurrentMoney() <= 0) PreferenceManager::SetCurrentMoney(500);
     currentMoney = PreferenceManager::GetCurrentMoney();

@@ -6,11 +6,18 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Outline.h"
 #include "engine/ui/Text.h"
 
 namespace game {
+
+// Present in the scene whose load ran the first-install set-up: that marks
+// the install done as the handler is enabled, before any Start can ask.
+struct FirstInstallInThisLoad : engine::SceneService {
+    explicit FirstInstallInThisLoad(engine::Scene&) {}
+};
 
 class MG_GameHandler : public engine::Behaviour {
 public:

@@ -6,6 +6,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/MG_AdController.h"
 #include "game/ads/ZuRemoteConfig.h"
+#include "game/pranks/ObjectiveDisplay.h"
 #include "game/state/AudioManager.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/PreferenceManager.h"
@@ -200,9 +201,8 @@ void MG_UIManager::ActiveDeactivateBtn(bool state) {
     if (claimBtn) claimBtn->SetEnabled(state);
 }
 
-void MG_UIManager::CallObjectiveCall(int /*num*/) {
-    // The objective display (the task row) is not part of this scene yet;
-    // an absent collaborator makes the request a no-op.
+void MG_UIManager::CallObjectiveCall(int num) {
+    if (ObjectiveDisplay::Instance) ObjectiveDisplay::Instance->UnlockTask(num);
 }
 
 void MG_UIManager::DisableAllProps() {

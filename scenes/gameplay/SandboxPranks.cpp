@@ -42,6 +42,8 @@
 #include "scenes/characters/CharacterRig.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/gameplay/SandboxProps.h"
+#include "scenes/gameplay/SandboxTasks.h"
 
 namespace scenes {
 
@@ -54,12 +56,6 @@ namespace {
 
 constexpr float kMat = 0.06f;  // top of the play mat
 const glm::vec4 kBanana{1.f, 0.86f, 0.2f, 1.f};
-
-GameObject& Point(const std::string& name, Transform* parent, glm::vec3 at) {
-    auto& go = GameObject::Create(name, parent);
-    go.transform().localPosition = at;
-    return go;
-}
 
 // One additive burst of `count` sparks, played on demand.
 engine::ParticleSystem& Burst(GameObject& go, float seconds, engine::FloatRange life, engine::FloatRange speed,
@@ -186,7 +182,7 @@ void BuildGroupWalkers(Transform* root, engine::Button* bat) {
 }
 
 // The monkey of the sandbox, on a crate, in the fur picked in the menus.
-void BuildMonkey(Transform* root) {
+GameObject& BuildMonkey(Transform* root) {
     Box("monkeyCrate", root, {13.f, kMat + 0.25f, 9.6f}, {0.8f, 0.5f, 0.8f}, {{0.85f, 0.55f, 0.2f, 1.f}});
     ch::RigOptions options;
     options.controller = ch::MonkeySets().front();
@@ -202,6 +198,7 @@ void BuildMonkey(Transform* root) {
     auto& box = trigger.AddComponent<engine::BoxCollider>();
     box.isTrigger = true;
     box.size = {1.6f, 1.4f, 1.6f};
+    return trigger;
 }
 
 // A bunch of bananas to throw, on a stand by the target.
@@ -473,7 +470,7 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
     Point("groupViewPoint", root, {15.6f, kMat, 13.4f});
     BuildRandomWalkers(root, bat.button);
     BuildGroupWalkers(root, bat.button);
-    BuildMonkey(root);
+    GameObject& monkeyTrigger = BuildMonkey(root);
     BuildBananaTarget(root, hud.transform());
     if (player.camera) {
         BuildBat(player, *bat.button);
@@ -481,6 +478,7 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
         BuildPee(player, *pee.button, *pee.count, *pee.icon);
     }
     BuildPop(*pop.button, *pop.count, *pop.icon);
+    BuildSandboxTasks(root, player, shell, monkeyTrigger);
 }
 
 }  // namespace scenes

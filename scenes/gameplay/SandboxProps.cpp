@@ -35,47 +35,6 @@ constexpr float kMatTop = 0.06f;
 const glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.f};
 const glm::vec4 kMetal{0.55f, 0.58f, 0.62f, 1.f};
 
-// Everything a player can pick up: on the "Pickable" layer, a body, an
-// outline, and carried at its own size (the shapes are scaled unit meshes).
-game::PickableObject& MakePickable(GameObject& go, float mass) {
-    go.layer = engine::LayerMask::NameToLayer("Pickable");
-    go.AddComponent<engine::Rigidbody>().mass = mass;
-    auto& outline = go.AddComponent<engine::Outline>();
-    outline.outlineColor = {0.2f, 1.f, 0.3f, 1.f};
-    outline.SetEnabled(false);
-    auto& pickable = go.AddComponent<game::PickableObject>();
-    pickable.scaleValue = go.transform().localScale;
-    return pickable;
-}
-
-// A standing sign with a world-space button the player taps from close by.
-game::TapToUIInteract& MakeKiosk(Transform* parent, const std::string& name, const std::string& label,
-                                 glm::vec3 position, float yawDegrees, glm::vec4 color) {
-    auto& stand = GameObject::Create(name + "Stand", parent);
-    stand.transform().localPosition = position;
-    stand.transform().SetLocalEulerAngles({0.f, yawDegrees, 0.f});
-    // The post stands behind the board so it never covers the button.
-    Box(name + "Post", &stand.transform(), {0.f, 0.6f, -0.1f}, {0.12f, 1.2f, 0.12f}, {kMetal});
-    Box(name + "Board", &stand.transform(), {0.f, 1.35f, -0.03f}, {0.9f, 0.5f, 0.04f},
-        {{0.1f, 0.12f, 0.18f, 1.f}});
-
-    // 100 canvas units to 0.8 m, just in front of the board.
-    auto& canvasGo = GameObject::Create(name + "Canvas", &stand.transform());
-    canvasGo.layer = engine::LayerMask::NameToLayer("UI");
-    canvasGo.transform().localPosition = {0.f, 1.35f, 0.f};
-    canvasGo.transform().localScale = glm::vec3(0.008f);
-    auto& canvas = canvasGo.AddComponent<engine::Canvas>();
-    canvas.renderMode = engine::RenderMode::WorldSpace;
-    canvas.rectTransform().sizeDelta = {100.f, 50.f};
-    auto& button = ui::Panel(canvasGo.transform(), name, {0.5f, 0.5f}, {0, 0}, {96, 44}, color);
-    ui::Label(button.transform(), name + "Label", label, 14, {0.5f, 0.5f}, {0, 0}, {92, 40},
-              engine::TextAnchor::MiddleCenter, ui::palette::kText, true);
-    // Where a visitor stands to use it, for tools and scenarios.
-    auto& view = GameObject::Create(name + "ViewPoint", &stand.transform());
-    view.transform().localPosition = {0.f, 0.f, 1.5f};
-    return button.gameObject().AddComponent<game::TapToUIInteract>();
-}
-
 void BuildTable(Transform* root) {
     const glm::vec3 at{10.5f, kMatTop, 8.f};
     auto& table = GameObject::Create("sandboxTable", root);
@@ -246,6 +205,53 @@ void BuildBaggageTug(Transform* root) {
 }
 
 }  // namespace
+
+GameObject& Point(const std::string& name, Transform* parent, glm::vec3 at) {
+    auto& go = GameObject::Create(name, parent);
+    go.transform().localPosition = at;
+    return go;
+}
+
+// Everything a player can pick up: on the "Pickable" layer, a body, an
+// outline, and carried at its own size (the shapes are scaled unit meshes).
+game::PickableObject& MakePickable(GameObject& go, float mass) {
+    go.layer = engine::LayerMask::NameToLayer("Pickable");
+    go.AddComponent<engine::Rigidbody>().mass = mass;
+    auto& outline = go.AddComponent<engine::Outline>();
+    outline.outlineColor = {0.2f, 1.f, 0.3f, 1.f};
+    outline.SetEnabled(false);
+    auto& pickable = go.AddComponent<game::PickableObject>();
+    pickable.scaleValue = go.transform().localScale;
+    return pickable;
+}
+
+// A standing sign with a world-space button the player taps from close by.
+game::TapToUIInteract& MakeKiosk(Transform* parent, const std::string& name, const std::string& label,
+                                 glm::vec3 position, float yawDegrees, glm::vec4 color) {
+    auto& stand = GameObject::Create(name + "Stand", parent);
+    stand.transform().localPosition = position;
+    stand.transform().SetLocalEulerAngles({0.f, yawDegrees, 0.f});
+    // The post stands behind the board so it never covers the button.
+    Box(name + "Post", &stand.transform(), {0.f, 0.6f, -0.1f}, {0.12f, 1.2f, 0.12f}, {kMetal});
+    Box(name + "Board", &stand.transform(), {0.f, 1.35f, -0.03f}, {0.9f, 0.5f, 0.04f},
+        {{0.1f, 0.12f, 0.18f, 1.f}});
+
+    // 100 canvas units to 0.8 m, just in front of the board.
+    auto& canvasGo = GameObject::Create(name + "Canvas", &stand.transform());
+    canvasGo.layer = engine::LayerMask::NameToLayer("UI");
+    canvasGo.transform().localPosition = {0.f, 1.35f, 0.f};
+    canvasGo.transform().localScale = glm::vec3(0.008f);
+    auto& canvas = canvasGo.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::RenderMode::WorldSpace;
+    canvas.rectTransform().sizeDelta = {100.f, 50.f};
+    auto& button = ui::Panel(canvasGo.transform(), name, {0.5f, 0.5f}, {0, 0}, {96, 44}, color);
+    ui::Label(button.transform(), name + "Label", label, 14, {0.5f, 0.5f}, {0, 0}, {92, 40},
+              engine::TextAnchor::MiddleCenter, ui::palette::kText, true);
+    // Where a visitor stands to use it, for tools and scenarios.
+    auto& view = GameObject::Create(name + "ViewPoint", &stand.transform());
+    view.transform().localPosition = {0.f, 0.f, 1.5f};
+    return button.gameObject().AddComponent<game::TapToUIInteract>();
+}
 
 void BuildSandboxProps(engine::Scene&) {
     auto& sandbox = GameObject::Create("SandboxProps");

@@ -12,8 +12,11 @@
 #include "game/pranks/Bullet.h"
 #include "game/pranks/FPSAttack.h"
 #include "game/pranks/GunShooter.h"
+#include "game/pranks/ObjectiveDisplay.h"
 #include "game/pranks/PlayHitEffects.h"
 #include "game/pranks/SimpleBullet.h"
+#include "game/pranks/TaskController.h"
+#include "game/state/PreferenceManager.h"
 #include "tests/game/pranks/PrankFixture.h"
 
 using namespace pranktest;
@@ -214,6 +217,9 @@ protected:
 };
 
 TEST_F(BananaTest, HeldBananaCountsNothingAndTheThirdHitCompletesOnce) {
+    auto& steps = GameObject::Create("tasks").AddComponent<game::TaskController>();
+    auto& row = GameObject::Create("objectiveDisplay").AddComponent<game::ObjectiveDisplay>();
+    row.lockedKeyBtns.resize(8);
     Frames(1);
     Throw(true);
     EXPECT_EQ(engine::Prefs::GetInt("HitBananaCount"), 0);
@@ -231,6 +237,9 @@ TEST_F(BananaTest, HeldBananaCountsNothingAndTheThirdHitCompletesOnce) {
     EXPECT_FALSE(arrow.activeSelf());
     EXPECT_FALSE(banana.enabled());
     EXPECT_TRUE(effects.hitChAnimator->GetBool("IsDead"));
+    // The task row moved on once and task 7 is claimable.
+    EXPECT_EQ(steps.currentTaskIndex(), 1);
+    EXPECT_TRUE(game::PreferenceManager::GetUnlockState(7));
 }
 
 TEST_F(BananaTest, ACountAlreadyPastThreeCountsOnWithoutCompletingAgain) {
