@@ -31,9 +31,9 @@ TEST(SceneInstanceTest, ASecondInstanceRemovesItselfAndTheSlotEndsWithTheScene) 
         first = &GameObject::Create("First").AddComponent<Manager>();
         second = &GameObject::Create("Second").AddComponent<Manager>();
     });
-    rt.RunFrames(1);
     EXPECT_TRUE(first->claimed);
     EXPECT_FALSE(second->claimed);
+    rt.RunFrames(1);  // the duplicate goes at the end of this frame
     EXPECT_EQ(Manager::instance.get(), first);
     EXPECT_EQ(first->starts, 1);
     EXPECT_EQ(rt.FindByPath("Second"), nullptr) << "the duplicate's object is gone";
