@@ -1,20 +1,29 @@
 #include "scenes/gameplay/SandboxTasks.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/anim/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/ObjectArrayStateManager.h"
 #include "game/interaction/PersistentEnableState.h"
 #include "game/interaction/PickableObject.h"
 #include "game/interaction/TapToUIInteract.h"
+#include "game/pranks/CameraCaptureDisplay.h"
 #include "game/pranks/ElsaDialogueManager.h"
 #include "game/pranks/ElsaTriggerHandler.h"
 #include "game/pranks/ObjectiveDisplay.h"
@@ -192,10 +201,7 @@ std::vector<Ref<GameObject>> BuildRewardShelf(Transform* root) {
                 Box("rewardBlaster", p, {0.f, 0.06f, 0.f}, {0.05f, 0.05f, 0.14f}, {{0.2f, 0.75f, 0.35f, 1.f}, false});
                 Box("rewardBlasterGrip", p, {0.f, 0.02f, 0.04f}, {0.03f, 0.06f, 0.03f}, {{0.95f, 0.55f, 0.1f, 1.f}, false});
                 break;
-            case 5:  // camera
-                Box("rewardCamera", p, {0.f, 0.05f, 0.f}, {0.12f, 0.08f, 0.05f}, {{0.15f, 0.15f, 0.18f, 1.f}, false});
-                Cylinder("rewardCameraLens", p, {0.f, 0.05f, 0.035f}, 0.025f, 0.03f, {{0.6f, 0.7f, 0.8f, 1.f}, false})
-                    .transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+            case 5:  // the camera is carried: its reward is the photo button (BuildPhotoCamera)
                 break;
             case 6:  // rubber knife
                 Box("rewardKnifeBlade", p, {0.f, 0.1f, 0.f}, {0.03f, 0.12f, 0.01f}, {{0.75f, 0.8f, 0.85f, 1.f}, false});
@@ -386,9 +392,68 @@ void BuildObjectivesRow(GameObject& panel, game::ObjectiveDisplay& display) {
     display.resumeBtn = &resume.gameObject();
 }
 
+// The photo camera: its button on the HUD once the camera is claimed, a
+// preview for 5 s after each picture, a photo board beside the guide that
+// keeps the last one, and the flash. Returns the button's holder, the
+// camera task's reward.
+GameObject& BuildPhotoCamera(Transform* root, const PlayerParts& player) {
+    auto& go = GameObject::Create("cameraCaptureDisplay", root);
+    auto& camera = go.AddComponent<game::CameraCaptureDisplay>();
+    camera.targetCamera = player.camera;
+    auto& shutter = go.AddComponent<engine::AudioSource>();
+    shutter.playOnAwake = false;
+    shutter.clip = engine::SoundBank::Get("shutter");
+    camera.shutterSound = &shutter;
+
+    auto& hud = ui::MakeCanvas("PhotoHud", 7);
+    // Between the move stick and the banana counter on the left edge.
+    auto& tool = ui::Element(hud.transform(), "cameraTool", {0.f, 0.f}, {190, 455}, {220, 100});
+    // The holder stays active so its state runs; the button is its first child.
+    auto& toolState = tool.AddComponent<game::PersistentEnableState>();
+    toolState.preferenceKey = "Sandbox_CameraTool";
+    toolState.keyValue = 0;
+    toolState.child = true;
+    auto& button = ui::MakeButton(tool.transform(), "photoBtn", "PHOTO", {0.5f, 0.5f}, {0, 0}, {220, 100},
+                                  ui::palette::kButtonBlue, 36);
+    Ref<game::CameraCaptureDisplay> cameraRef(camera);
+    button.onClick.AddListener([cameraRef] {
+        if (cameraRef) cameraRef->CaptureToUI();
+    });
+    button.gameObject().SetActive(false);
+
+    auto& panel = ui::Panel(hud.transform(), "cameraPanel", {1.f, 0.5f}, {-230, -40}, {400, 250},
+                            {0.95f, 0.95f, 0.92f, 1.f});
+    auto& preview = ui::Element(panel.transform(), "displayImage", {0.5f, 0.5f}, {0, 10}, {370, 208});
+    camera.displayImage = &preview.AddComponent<engine::RawImage>();
+    panel.gameObject().SetActive(false);
+    camera.cameraPanel = &panel.gameObject();
+
+    auto& flashCanvas = ui::MakeCanvas("FlashCanvas", 60);
+    auto& flash = ui::FullScreenPanel(flashCanvas.transform(), "flashImage", {1.f, 1.f, 1.f, 0.f});
+    flash.gameObject().SetActive(false);
+    camera.flashImage = &flash;
+
+    // The board stands beside the guide's shelf; it shows once there is a picture.
+    auto& boardCanvas = Point("displayImage1Canvas", root, kGuide + glm::vec3(0.9f, 1.7f, -1.2f));
+    boardCanvas.layer = engine::LayerMask::NameToLayer("UI");
+    boardCanvas.transform().SetLocalEulerAngles({0.f, -90.f, 0.f});
+    boardCanvas.transform().localScale = glm::vec3(0.004f);
+    auto& worldCanvas = boardCanvas.AddComponent<engine::Canvas>();
+    worldCanvas.renderMode = engine::RenderMode::WorldSpace;
+    worldCanvas.rectTransform().sizeDelta = {200.f, 130.f};
+    auto& frame = ui::Panel(boardCanvas.transform(), "photoBoardFrame", {0.5f, 0.5f}, {0, 0}, {200, 130},
+                            {0.95f, 0.95f, 0.92f, 1.f});
+    auto& photo = ui::Element(frame.transform(), "displayImage1", {0.5f, 0.5f}, {0, 0}, {184, 104});
+    camera.displayImage1 = &photo.AddComponent<engine::RawImage>();
+    std::error_code ec;
+    boardCanvas.SetActive(std::filesystem::exists(engine::DataDir::File(game::CameraCaptureDisplay::FileName), ec));
+    camera.displayImage1Canvas = &boardCanvas;
+    return tool;
+}
+
 }  // namespace
 
-void BuildSandboxTasks(Transform* root, const PlayerParts&, const ShellParts& shell, GameObject& monkeyTrigger) {
+void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellParts& shell, GameObject& monkeyTrigger) {
     const TaskChain chain = LoadTaskChain();
     game::MG_UIManager* ui = shell.uiManager;
 
@@ -426,6 +491,7 @@ void BuildSandboxTasks(Transform* root, const PlayerParts&, const ShellParts& sh
     display.displayTextString = chain.claimTexts;
     display.elsaStrings = chain.elsaStrings;
     display.objectsToBePicked = BuildRewardShelf(root);
+    display.objectsToBePicked[5] = &BuildPhotoCamera(root, player);
     display.elsaManager = &guideTalk;
     if (shell.pauseUi) BuildObjectivesRow(*shell.pauseUi, display);
 
@@ -437,8 +503,9 @@ void BuildSandboxTasks(Transform* root, const PlayerParts&, const ShellParts& sh
             if (uiRef) uiRef->OpenObjectivePanelClaimBtn();
         });
     }
-    // The sign answers while a claim waits: the first key, or an unlocked, unclaimed task.
-    bool waiting = !game::PreferenceManager::GetClaimState(0);
+    // The sign answers while a claim waits (the first key, or an unlocked,
+    // unclaimed task) or a claimed task waits for its next-task press.
+    bool waiting = !game::PreferenceManager::GetClaimState(0) || engine::Prefs::GetInt("Sandbox_NextTaskBtn", 0) == 1;
     for (int i = 1; i < kTasks; ++i)
         waiting = waiting || (game::PreferenceManager::GetUnlockState(i) && !game::PreferenceManager::GetClaimState(i));
     guide.claim->SetEnabled(waiting);
