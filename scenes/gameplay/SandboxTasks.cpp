@@ -306,7 +306,7 @@ Steps BuildItems(Transform* root, GameObject& monkeyTrigger) {
         s.items.emplace_back(&hat);
     }
     {
-        const glm::vec3 at{10.8f, kMat + 0.88f, 7.85f};  // on the picnic table
+        const glm::vec3 at{10.f, kMat + 0.88f, 7.7f};  // on the picnic table, clear of the crate
         auto& spot = step("glasses", at);
         auto& glasses = Item("Glasses", &spot.transform(), at, {0.26f, 0.08f, 0.06f}, 0.1f);
         GlassesShape(&glasses.transform());
