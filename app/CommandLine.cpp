@@ -9,21 +9,23 @@
 namespace app {
 namespace {
 
+// The whole text must be one plain decimal number of the type's range: no
+// blanks, no sign but '-', no hex, no inf or nan.
 template <typename T>
 bool ParseNumber(const std::string& s, T& out) {
     if (s.empty()) return false;
+    T value{};
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>)
+        r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    else
+        r = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
     if constexpr (std::is_floating_point_v<T>) {
-        try {
-            size_t used = 0;
-            out = T(std::stod(s, &used));
-            return used == s.size() && std::isfinite(out);
-        } catch (...) {
-            return false;
-        }
-    } else {
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return ec == std::errc() && p == s.data() + s.size();
+        if (!std::isfinite(value)) return false;
     }
+    out = value;
+    return true;
 }
 
 }  // namespace
@@ -37,11 +39,12 @@ std::string HelpText() {
            "  --offscreen         render without a display (screenshots in CI)\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
-           "  --frame-dt S        virtual frame step in seconds (default 1/60)\n"
+           "  --frame-dt S        virtual frame step in seconds, 0.0001 to 1 (default 1/60)\n"
            "  --data-dir DIR      where saved progress and pictures live\n"
            "                      (default $XDG_DATA_HOME/skymonkey or ~/.local/share/skymonkey)\n"
            "  --settings FILE     settings file (default: settings.json in the data dir)\n"
-           "  --seconds S         stop after S seconds of game time\n"
+           "  --seconds S         stop after S seconds of game time (headless and offscreen:\n"
+           "                      at most S / frame step frames, so a paused game ends too)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the random generator\n"
            "  --scenario FILE     run a scenario file on the virtual clock, then exit\n"
@@ -89,8 +92,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frame-dt") {
             if (!value(v)) return r;
             float dt = 0;
-            if (!ParseNumber(v, dt) || dt <= 0.f || dt > 1.f) {
-                r.error = fmt::format("option --frame-dt: '{}' is not a step between 0 and 1 second", v);
+            if (!ParseNumber(v, dt) || dt < kMinFrameDt || dt > kMaxFrameDt) {
+                r.error = fmt::format("option --frame-dt: '{}' is not a step between {} and {} second", v,
+                                      kMinFrameDt, kMaxFrameDt);
                 return r;
             }
             o.frameDt = dt;

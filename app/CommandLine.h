@@ -6,6 +6,11 @@
 
 namespace app {
 
+// Bounds of --frame-dt. Below the minimum, game time would crawl (or, for a
+// small enough step, not advance at all) and a --seconds run would not end.
+inline constexpr float kMinFrameDt = 1e-4f;
+inline constexpr float kMaxFrameDt = 1.f;
+
 struct Options {
     bool help = false;
     bool version = false;

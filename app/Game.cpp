@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,11 @@ int RunGame(const Options& options) {
         // Scenario runs print every log line on stdout for whoever drives them.
         engine::Log::SetStdoutEnabled(true);
         engine::Log::SetStderrEnabled(false);
+    } else {
+        // Informational lines are for QA devices: an ordinary run keeps to
+        // warnings and errors from its first line, until the remote switches
+        // name this device.
+        engine::Log::SetFilter(engine::LogFilter::WarningsAndErrors);
     }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -215,8 +221,14 @@ int RunGame(const Options& options) {
     } else if (!display || display->offscreen()) {
         std::optional<float> limit = options.seconds;
         if (fellBack && !limit) limit = 10.f;
+        // Game time stands still while the game is paused (time scale 0) and
+        // gains nothing from a step too small for its precision; the frame
+        // bound ends the run all the same.
+        const double frameBound = limit ? std::ceil(double(*limit) / double(dt)) : 0.0;
+        const int firstFrame = rt.clock.frameCount;
         while (!done()) {
-            if (limit && rt.clock.time + 1e-6 >= *limit) break;
+            if (limit && (rt.clock.time + 1e-6 >= *limit || double(rt.clock.frameCount - firstFrame) >= frameBound))
+                break;
             stepVirtual();
         }
     } else {

@@ -81,7 +81,10 @@ enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, Until, Ch
 void SuspendOn(Routine::Handle h, WaitKind kind, double amount, std::function<bool()> pred = {});
 }  // namespace detail
 
+// The constructors let `Seconds(t)` compile on compilers without C++20's
+// parenthesised aggregate initialisation (clang 14).
 struct Seconds {
+    explicit Seconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -90,6 +93,7 @@ struct Seconds {
     void await_resume() const noexcept {}
 };
 struct Realtime {
+    explicit Realtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -108,6 +112,7 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 struct Until {
+    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h) const {

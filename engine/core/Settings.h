@@ -3,7 +3,9 @@
 // addresses, simulation controls, local remote-configuration values). The
 // compiled-in defaults are loaded first; a settings file then overrides what
 // it names. Keys are dotted paths ("ads.max.sdkKey"). A malformed file is
-// reported in one log line and changes nothing.
+// reported in one log line and changes nothing. Text that is not valid UTF-8
+// never gets in: Set/SetJson replace the bad bytes with U+FFFD (one warning),
+// and the file parser refuses them.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@ public:
 
     static bool Has(std::string_view key);
     static std::string GetString(std::string_view key, std::string_view fallback = "");
+    // Numbers outside the type's range give the fallback, with a warning.
     static int GetInt(std::string_view key, int fallback = 0);
     static float GetFloat(std::string_view key, float fallback = 0.f);
     static bool GetBool(std::string_view key, bool fallback = false);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Process.h"
 #include "engine/prefs/DataDir.h"
 
@@ -135,20 +136,22 @@ bool Application::OpenURL(const std::string& url) {
         (HasScheme(url, "https://") || HasScheme(url, "http://") || HasScheme(url, "mailto:")) &&
         std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
     if (!allowed) {
+        // The address may come from anywhere (remote values, settings): it is
+        // logged escaped, so it cannot break the log line or steer a terminal.
         Log::Warning("Application.OpenURL refused '{}': only http, https and mailto addresses are opened",
-                     url);
+                     EscapeForLog(url));
         return false;
     }
     S().opened.push_back(url);
     if (S().urlMode == UrlOpenMode::Record) {
-        Log::Info("Application.OpenURL: {}", url);
+        Log::Info("Application.OpenURL: {}", EscapeForLog(url));
         return true;
     }
     const auto argv = OpenCommand(url);
     std::string error;
     const bool started = S().spawner ? S().spawner(argv) : SpawnDetached(argv, &error);
     if (!started)
-        Log::Warning("Application.OpenURL could not start the browser for '{}': {}", url,
+        Log::Warning("Application.OpenURL could not start the browser for '{}': {}", EscapeForLog(url),
                      error.empty() ? "spawn failed" : error);
     return true;
 }

@@ -1,8 +1,10 @@
 #include "engine/prefs/DataDir.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -72,13 +74,23 @@ std::filesystem::path DataDir::Resolve() {
     return *home / ".local/share" / kAppFolder;
 }
 
+bool DataDir::CreatePrivate(const std::filesystem::path& dir, std::string* error) {
+    std::error_code ec;
+    if (dir.empty() || std::filesystem::is_directory(dir, ec)) return true;
+    const auto parent = dir.parent_path();
+    if (parent != dir && !CreatePrivate(parent, error)) return false;
+    if (::mkdir(dir.c_str(), 0700) == 0) return true;
+    const int err = errno;
+    // Someone else may have made it meanwhile; a file of that name is a failure.
+    if (err == EEXIST && std::filesystem::is_directory(dir, ec)) return true;
+    if (error) *error = std::error_code(err, std::generic_category()).message();
+    return false;
+}
+
 std::filesystem::path DataDir::Path() {
     auto dir = Resolve();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::filesystem::create_directories(dir, ec);
-        if (ec) Log::Error("DataDir: cannot create {}: {}", dir.string(), ec.message());
-    }
+    std::string why;
+    if (!CreatePrivate(dir, &why)) Log::Error("DataDir: cannot create {}: {}", dir.string(), why);
     return dir;
 }
 

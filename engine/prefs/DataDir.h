@@ -2,9 +2,11 @@
 // DataDir: where this user's saved data lives (the preference store, the last
 // screenshot, the analytics log). Resolution order: the override set from the
 // command line (--data-dir), then $XDG_DATA_HOME/skymonkey, then
-// $HOME/.local/share/skymonkey. The folder is created on demand.
+// $HOME/.local/share/skymonkey. The folder is created on demand, private to
+// this user.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -28,6 +30,11 @@ public:
 
     // Path() joined with a file name.
     static std::filesystem::path File(std::string_view name);
+
+    // Creates a folder and its missing parents, each private to this user
+    // (0700): they hold the player's data. Folders that exist are left as they
+    // are. False, with the reason, when the folder cannot be had.
+    static bool CreatePrivate(const std::filesystem::path& dir, std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/DataDir.h"
 
 namespace engine {
@@ -60,42 +62,6 @@ Store& TheStore() {
 
 std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. The
-// JSON writer refuses anything else, so it is checked when a value comes in.
-bool IsValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t len;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr std::uint32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMinForLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
 }
 
 std::string FloatBits(float f) {
@@ -144,7 +110,9 @@ std::optional<std::string> Decode(const Json& doc, std::map<std::string, Value, 
     auto entries = doc.find("entries");
     if (entries == doc.end() || !entries->is_object()) return "missing \"entries\" object";
 
-    for (const auto& [key, e] : entries->items()) {
+    for (const auto& item : entries->items()) {
+        const std::string& key = item.key();
+        const Json& e = item.value();
         auto bad = [&](const std::string& why) { return "entry \"" + key + "\": " + why; };
         if (!e.is_object()) return bad("not an object");
         auto type = e.find("type");
@@ -184,31 +152,6 @@ std::optional<std::string> Decode(const Json& doc, std::map<std::string, Value, 
     return std::nullopt;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWholeFile(const fs::path& file, std::string& bytes, std::string& error) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = ErrnoText(errno);
-        return ReadResult::Failed;
-    }
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = ErrnoText(errno);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
 // "<file>.corrupt-<UTC time>", with a counter appended if that name is taken,
 // so an earlier aside copy is never replaced.
 fs::path AsideName(const fs::path& file) {
@@ -245,25 +188,33 @@ void MoveAside(Store& store, const std::string& reason) {
 
 void Load(Store& store) {
     std::string bytes, error;
-    switch (ReadWholeFile(store.file, bytes, error)) {
-        case ReadResult::Missing:
+    switch (ReadRegularFile(store.file, bytes, error)) {
+        case FileReadResult::Missing:
             return;
-        case ReadResult::Failed:
+        case FileReadResult::Failed:
             MoveAside(store, "cannot read: " + error);
             return;
-        case ReadResult::Ok:
+        case FileReadResult::Ok:
             break;
     }
-    Json doc;
-    try {
-        doc = Json::parse(bytes);
-    } catch (const Json::parse_error& e) {
-        MoveAside(store, std::string("not valid JSON: ") + e.what());
-        return;
-    }
+    // Whatever the parser or the decoder throws (syntax, a number beyond any
+    // double, a value of an unexpected kind) means the same: the file is not
+    // one this game can read, and the player must still be able to start.
     std::map<std::string, Value, std::less<>> entries;
-    if (auto why = Decode(doc, entries)) {
-        MoveAside(store, *why);
+    try {
+        Json doc;
+        try {
+            doc = Json::parse(bytes);
+        } catch (const Json::exception& e) {
+            MoveAside(store, std::string("not valid JSON: ") + e.what());
+            return;
+        }
+        if (auto why = Decode(doc, entries)) {
+            MoveAside(store, *why);
+            return;
+        }
+    } catch (const std::exception& e) {
+        MoveAside(store, std::string("cannot decode: ") + e.what());
         return;
     }
     store.entries = std::move(entries);
@@ -286,12 +237,18 @@ bool WriteAll(int fd, const std::string& bytes) {
 bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string& error) {
     fs::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
-    std::error_code ec;
-    fs::create_directories(dir, ec);  // a failure shows up as the open below failing
+    DataDir::CreatePrivate(dir);  // a failure shows up as the open below failing
 
     fs::path tmp = file;
     tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A stale temporary file (an earlier crash), or a link planted in its place,
+    // is removed rather than written through; the new one is created fresh and
+    // readable by this user only, since it holds the player's data.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
+        error = "cannot remove the stale " + tmp.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot create " + tmp.string() + ": " + ErrnoText(errno);
         return false;

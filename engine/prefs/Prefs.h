@@ -9,9 +9,13 @@
 // - Save() is atomic: the file on disk is always either the previous or the new
 //   complete state, whatever moment the process dies at.
 // - Floats come back with exactly the bits that were stored.
-// - A file that cannot be read or parsed is moved aside to
-//   "<file>.corrupt-<timestamp>" (never deleted), reported with one error line,
-//   and the store starts empty. A missing file is simply an empty store.
+// - A file that cannot be read or decoded (bad syntax, numbers out of range,
+//   values of the wrong kind, or not a regular file at all: a FIFO is never
+//   waited on) is moved aside to "<file>.corrupt-<timestamp>" (never deleted),
+//   reported with one error line, and the store starts empty. A missing file
+//   is simply an empty store.
+// - Saves create the temporary file afresh (a stale one, or a link planted in
+//   its place, is removed, never written through), readable by this user only.
 // - A failed save is reported; the values stay pending in memory and the file on
 //   disk keeps its previous content.
 //

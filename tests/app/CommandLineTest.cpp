@@ -42,12 +42,34 @@ TEST(CommandLineTest, BadFlagsAreNamedInOneLine) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--sdk", "novalue"}, "--sdk"},
         {{"--headless", "--offscreen"}, "--offscreen"},
+        // A step too small for game time to advance would never end a --seconds run.
+        {{"--frame-dt", "1e-30"}, "--frame-dt"},
+        {{"--frame-dt", "0.00009"}, "--frame-dt"},
+        // Only plain decimal numbers, the whole text.
+        {{"--frame-dt", "0x1p-3"}, "--frame-dt"},
+        {{"--seconds", " 0.1"}, "--seconds"},
+        {{"--seconds", "0.1 "}, "--seconds"},
+        {{"--seconds", "+2"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "1e39"}, "--seconds"},
+        {{"--frames", " 5"}, "--frames"},
+        {{"--frames", "0x10"}, "--frames"},
+        {{"--seed", "4294967296"}, "--seed"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << " -> " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CommandLineTest, NumbersInEveryPlainForm) {
+    const auto r = ParseCommandLine({"--frame-dt", "1e-4", "--seconds", "-0", "--frames", "007"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FLOAT_EQ(r.options.frameDt, 1e-4f);
+    EXPECT_EQ(*r.options.seconds, 0.f);
+    EXPECT_EQ(*r.options.frames, 7);
+    EXPECT_FLOAT_EQ(*ParseCommandLine({"--seconds", "2.5e1"}).options.seconds, 25.f);
 }
 
 TEST(CommandLineTest, HelpListsEveryFlag) {

@@ -26,6 +26,7 @@ TEST_F(ApplicationTest, OpenUrlAcceptsOnlyWebAndMailAddresses) {
     struct Case {
         std::string url;
         bool accepted;
+        std::string logged = url;  // how a refused address appears in the warning
     };
     const Case cases[] = {
         {"https://example.com/privacy", true},
@@ -38,7 +39,9 @@ TEST_F(ApplicationTest, OpenUrlAcceptsOnlyWebAndMailAddresses) {
         {"https:", false},
         {"", false},
         {"--help", false},
-        {"https://example.com/\nrm -rf ~", false},
+        {"https://example.com/\nrm -rf ~", false, "https://example.com/\\nrm -rf ~"},
+        {"file:///\x1b[2J\x1b]0;owned\x07", false, "file:///\\x1b[2J\\x1b]0;owned\\x07"},
+        {"file:///\xc2\x9b" "31m\xff\\", false, "file:///\\xc2\\x9b31m\\xff\\\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -48,7 +51,7 @@ TEST_F(ApplicationTest, OpenUrlAcceptsOnlyWebAndMailAddresses) {
         EXPECT_EQ(Application::openedUrls().size(), before + (c.accepted ? 1 : 0));
         if (!c.accepted) {
             EXPECT_TRUE(
-                log.Has(LogLevel::Warning, "Application.OpenURL refused '" + c.url +
+                log.Has(LogLevel::Warning, "Application.OpenURL refused '" + c.logged +
                                                "': only http, https and mailto addresses are opened"));
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -96,14 +97,27 @@ TEST_F(DataDirTest, RelativeOverrideIsPinnedToTheStartDirectory) {
     EXPECT_EQ(DataDir::Resolve(), fs::current_path() / "saves");
 }
 
-TEST_F(DataDirTest, PathCreatesTheFolderWithItsParents) {
+TEST_F(DataDirTest, PathCreatesTheFolderWithItsParentsPrivateToThePlayer) {
     DataDir::ClearOverride();
     setenv("XDG_DATA_HOME", (tmp / "a" / "b").c_str(), 1);
     const fs::path expected = tmp / "a" / "b" / "skymonkey";
     ASSERT_FALSE(fs::exists(expected));
+    const mode_t old = umask(022);
     EXPECT_EQ(DataDir::Path(), expected);
+    umask(old);
     EXPECT_TRUE(fs::is_directory(expected));
+    for (const fs::path& created : {tmp / "a", tmp / "a" / "b", expected})
+        EXPECT_EQ(fs::status(created).permissions() & fs::perms::all, fs::perms::owner_all) << created;
     EXPECT_EQ(DataDir::File("LastScreenshot.png"), expected / "LastScreenshot.png");
+}
+
+TEST_F(DataDirTest, ExistingFoldersKeepTheirPermissions) {
+    fs::create_directories(tmp / "shared");
+    fs::permissions(tmp / "shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    DataDir::SetOverride(tmp / "shared");
+    EXPECT_EQ(DataDir::Path(), tmp / "shared");
+    EXPECT_EQ(fs::status(tmp / "shared").permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 }  // namespace

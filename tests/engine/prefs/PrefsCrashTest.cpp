@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -49,10 +50,16 @@ TEST(PrefsCrashTest, KillDuringSaveLeavesOldOrNewCompleteState) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 15000);
+    // Mostly short delays, so many kills land inside a save (open, write,
+    // flush, rename), with a few long ones for saves of a later state.
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    std::bernoulli_distribution longDelay(0.1);
 
+    // A few seconds of kills; the round cap keeps a slow machine bounded too.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int lastCounter = 0;
-    for (int round = 0; round < 12; ++round) {
+    int rounds = 0;
+    for (int round = 0; round < 400 && std::chrono::steady_clock::now() < end; ++round, ++rounds) {
         SCOPED_TRACE("round " + std::to_string(round));
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -68,24 +75,27 @@ TEST(PrefsCrashTest, KillDuringSaveLeavesOldOrNewCompleteState) {
         char byte = 0;
         bool childSaved = read(ready[0], &byte, 1) == 1;
         close(ready[0]);
-        if (childSaved) usleep(static_cast<useconds_t>(delayUs(rng)));
+        if (childSaved) usleep(static_cast<useconds_t>(delayUs(rng) * (longDelay(rng) ? 5 : 1)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(childSaved) << "child exited early with status " << status;
         ASSERT_TRUE(WIFSIGNALED(status)) << "child failed to save, status " << status;
 
+        // Never empty once a save finished: the reload is the last finished
+        // save or the one in flight, each key from the same one.
         testsupport::LogCapture log;
         Prefs::Open(file);
-        EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+        ASSERT_TRUE(log.lines.empty()) << log.lines.front().text;
         const int counter = Prefs::GetInt("counter", -1);
-        EXPECT_GT(counter, lastCounter);
-        EXPECT_EQ(Prefs::GetString("counterText"), std::to_string(counter));
-        EXPECT_EQ(Prefs::GetFloat("counterHalf"), static_cast<float>(counter) * 0.5f);
-        EXPECT_EQ(Prefs::GetString("padding"), Padding(counter));
+        ASSERT_GT(counter, lastCounter);
+        ASSERT_EQ(Prefs::GetString("counterText"), std::to_string(counter));
+        ASSERT_EQ(Prefs::GetFloat("counterHalf"), static_cast<float>(counter) * 0.5f);
+        ASSERT_EQ(Prefs::GetString("padding"), Padding(counter));
         lastCounter = counter;
         Prefs::Close();
     }
+    EXPECT_GE(rounds, 12);
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
 }

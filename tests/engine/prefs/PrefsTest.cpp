@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FinishesWithin.h"
 #include "support/PrefsFixture.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
@@ -277,6 +281,15 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideReportedAndStoreStartsEmpty) {
          R"({"format":"skymonkey-prefs","version":1,"entries":{"k":{"type":"float","bits":"xyz"}}})"},
         {"float beyond float range",
          R"({"format":"skymonkey-prefs","version":1,"entries":{"k":{"type":"float","value":1e300}}})"},
+        // The parser throws a range error, not a syntax error, for these.
+        {"number beyond any double",
+         R"({"format":"skymonkey-prefs","version":1,"entries":{"k":{"type":"float","value":1e309}}})"},
+        {"negative number beyond any double",
+         R"({"format":"skymonkey-prefs","version":1,"entries":{"k":{"type":"int","value":-1e400}}})"},
+        {"value of the wrong kind deep inside",
+         R"({"format":"skymonkey-prefs","version":1,"entries":{"k":{"type":"float","value":{"a":[1]}}}})"},
+        {"version beyond 64 bits",
+         R"({"format":"skymonkey-prefs","version":18446744073709551617,"entries":{}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +347,63 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideToo) {
     EXPECT_EQ(ErrorLines(log).size(), 1u);
     Prefs::SetInt("k", 1);
     EXPECT_TRUE(Prefs::Save());
+}
+
+TEST_F(PrefsTest, NonRegularFileIsSetAsideWithoutBlocking) {
+    Prefs::Close();
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    // Opening a FIFO for reading waits for a writer: the store must not.
+    EXPECT_TRUE(testsupport::FinishesWithin(std::chrono::seconds(5), [&] {
+        testsupport::LogCapture log;
+        Prefs::Open(file);
+        EXPECT_TRUE(Prefs::Keys().empty());
+        const auto errors = ErrorLines(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+        Prefs::SetInt("GameMoney", 5);
+        EXPECT_TRUE(Prefs::Save());
+    }));
+    auto aside = AsideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(aside[0]));
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("GameMoney"), 5);
+}
+
+TEST_F(PrefsTest, SaveNeverWritesThroughWhatIsLeftAtTheTemporaryPath) {
+    const fs::path tmp = dir / "prefs.json.tmp";
+    const fs::path victim = dir / "victim.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { fs::create_symlink(victim, tmp); }},
+        {"a dangling link", [&] { fs::create_symlink(dir / "nowhere", tmp); }},
+        {"a stale half-written file", [&] { WriteBytes(tmp, R"({"format":"skymon)"); }},
+    };
+    int money = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(victim, "not the game's");
+        c.plant();
+        Prefs::SetInt("GameMoney", ++money);
+        ASSERT_TRUE(Prefs::Save());
+        EXPECT_EQ(ReadBytes(victim), "not the game's");
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+        Relaunch();
+        EXPECT_EQ(Prefs::GetInt("GameMoney"), money);
+    }
+}
+
+TEST_F(PrefsTest, SavedFileIsReadableByThePlayerOnly) {
+    const mode_t old = umask(022);
+    Prefs::SetInt("GameMoney", 1);
+    ASSERT_TRUE(Prefs::Save());
+    umask(old);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsOldFileAndPendingValues) {
