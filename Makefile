@@ -31,3 +31,24 @@ bench: configure
 
 clean:
 	rm -rf build
+
+# Fuzzing (not part of `make test`): clang's libFuzzer with address and
+# undefined-behaviour checks. `make fuzz SECONDS=60` runs every target for
+# that long and fails on any crash, hang or leak.
+SECONDS ?= 60
+.PHONY: fuzz fuzz-deps fuzz-build clang
+fuzz-deps:
+	bash scripts/install-deps.sh --clang
+
+fuzz-build: deps fuzz-deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
+	bash fuzz/run.sh build/fuzz/fuzz $(SECONDS)
+
+# The whole project and its tests built with clang.
+clang: deps fuzz-deps
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)

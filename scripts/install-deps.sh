@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game builds, runs and tests with.
-# Idempotent: does nothing when everything is present.
+# Idempotent: does nothing when everything is present. With --clang it
+# installs instead clang with its fuzzing and sanitizer runtimes and the
+# symbolizer (the clang and fuzz presets), which `make test` does not need.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils python3
 )
+if [ "${1:-}" = "--clang" ]; then
+  PACKAGES=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
