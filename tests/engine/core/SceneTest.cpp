@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ScopedConnection.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -99,7 +100,7 @@ TEST_F(SceneTest, AsyncLoadCanBeHeldUntilActivationIsAllowed) {
 
 TEST_F(SceneTest, SceneLoadedEventFiresAfterAwake) {
     std::string seen;
-    auto c = SceneManager::sceneLoaded().AddListener([&](Scene& s) { seen = s.name(); });
+    engine::ScopedConnection c = SceneManager::sceneLoaded().AddListener([&](Scene& s) { seen = s.name(); });
     rt.LoadSceneNow(2);
     EXPECT_EQ(seen, "GameScene");
 }

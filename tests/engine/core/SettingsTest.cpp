@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ScopedConnection.h"
 #include "engine/core/Settings.h"
 #include "support/FinishesWithin.h"
 #include "support/LogCapture.h"
@@ -50,7 +51,7 @@ TEST_F(SettingsTest, MalformedFileIsReportedInOneLineAndChangesNothing) {
 
 TEST_F(SettingsTest, SetParsesJsonValuesAndNotifies) {
     std::string changedKey;
-    auto c = Settings::changed().AddListener([&](const std::string& k) { changedKey = k; });
+    engine::ScopedConnection c = Settings::changed().AddListener([&](const std::string& k) { changedKey = k; });
     Settings::Set("sdk.max.fillRate", "0.25");
     Settings::Set("sdk.max.country", "RU");
     Settings::Set("sdk.max.enabled", "false");

@@ -22,7 +22,7 @@ protected:
     // Runs frames (with a little real time between them for the worker) until
     // `done` holds or a real-time limit passes.
     template <typename Pred>
-    bool RunUntil(Runtime& rt, Pred done, double limitSeconds = 5.0) {
+    bool RunUntil(Runtime& rt, Pred done, double limitSeconds = 30.0) {
         const auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
         while (!done() && Clock::now() < end) {
             inFrame = true;

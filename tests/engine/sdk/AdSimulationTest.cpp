@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ScopedConnection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Application.h"
@@ -46,9 +47,9 @@ TEST_F(AdSimulationTest, LoadsAnswerOnALaterFrameAndFollowTheFillAndErrorControl
         Settings::Set("sdk.ads.interstitial.fill", c.fill);
         Settings::Set("sdk.ads.interstitial.error", c.error);
         std::string heard;
-        auto a = MaxSdk::Interstitial().OnAdLoadedEvent.AddListener(
+        engine::ScopedConnection a = MaxSdk::Interstitial().OnAdLoadedEvent.AddListener(
             [&](const std::string&, const engine::sdk::MaxAdInfo& i) { heard = "loaded"; EXPECT_EQ(i.adFormat, "INTER"); });
-        auto b = MaxSdk::Interstitial().OnAdLoadFailedEvent.AddListener(
+        engine::ScopedConnection b = MaxSdk::Interstitial().OnAdLoadFailedEvent.AddListener(
             [&](const std::string&, const engine::sdk::MaxErrorInfo& e) {
                 heard = std::string("failed ") + engine::sdk::MaxErrorCodeName(e.code);
             });
@@ -70,10 +71,10 @@ TEST_F(AdSimulationTest, ARewardedAdGivesItsRewardOnlyAfterItsTimeAndCannotBeSki
     rt.RunFor(0.6f);
     std::vector<std::string> heard;
     auto& ev = MaxSdk::Rewarded();
-    auto c1 = ev.OnAdDisplayedEvent.AddListener([&](auto&, auto&) { heard.push_back("displayed"); });
-    auto c2 = ev.OnAdReceivedRewardEvent.AddListener([&](auto&, auto&, auto&) { heard.push_back("reward"); });
-    auto c3 = ev.OnAdHiddenEvent.AddListener([&](auto&, auto&) { heard.push_back("hidden"); });
-    auto c4 = ev.OnAdRevenuePaidEvent.AddListener([&](auto&, const engine::sdk::MaxAdInfo& i) {
+    engine::ScopedConnection c1 = ev.OnAdDisplayedEvent.AddListener([&](auto&, auto&) { heard.push_back("displayed"); });
+    engine::ScopedConnection c2 = ev.OnAdReceivedRewardEvent.AddListener([&](auto&, auto&, auto&) { heard.push_back("reward"); });
+    engine::ScopedConnection c3 = ev.OnAdHiddenEvent.AddListener([&](auto&, auto&) { heard.push_back("hidden"); });
+    engine::ScopedConnection c4 = ev.OnAdRevenuePaidEvent.AddListener([&](auto&, const engine::sdk::MaxAdInfo& i) {
         heard.push_back("paid");
         EXPECT_GT(i.revenue, 0);
     });
@@ -93,7 +94,7 @@ TEST_F(AdSimulationTest, ARewardedAdGivesItsRewardOnlyAfterItsTimeAndCannotBeSki
 
 TEST_F(AdSimulationTest, ShowingWithoutAnAdFailsToDisplay) {
     std::string code;
-    auto c = MaxSdk::Interstitial().OnAdDisplayFailedEvent.AddListener(
+    engine::ScopedConnection c = MaxSdk::Interstitial().OnAdDisplayFailedEvent.AddListener(
         [&](auto&, const engine::sdk::MaxErrorInfo& e, auto&) { code = engine::sdk::MaxErrorCodeName(e.code); });
     MaxSdk::ShowInterstitial("never-loaded", "p");
     rt.RunFrames(2);
