@@ -12,6 +12,7 @@
 #include "bench/ColdStart.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/FirstPersonController.h"
 #include "engine/input/PlayerControl.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Display.h"
@@ -97,11 +98,15 @@ void BM_GameSceneAllocations(benchmark::State& state) {
     HeadlessGame game;
     game.rt.LoadSceneNow(0);
     game.rt.LoadSceneNow(2);
-    if (walking && !engine::PlayerControl::ScriptedMove(1.f, 0.25f, 60.f)) {
+    if (walking && !engine::PlayerControl::ScriptedMove(1.f, 0.25f, 120.f)) {
         state.SkipWithError("no player in GameScene");
         return;
     }
-    game.rt.RunFrames(120);
+    // Past the scene's opening (hints and panels that hide themselves after
+    // a few seconds), so only the steady frame is counted.
+    game.rt.RunFrames(600);
+    engine::FirstPersonController* player = engine::PlayerControl::FindPlayer();
+    const glm::vec3 start = player ? player->transform().position() : glm::vec3(0.f);
     bench::AllocationReport report;
     for (auto _ : state) {
         bench::BeginCountingAllocations();
@@ -110,6 +115,8 @@ void BM_GameSceneAllocations(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = double(report.count) / kFrames;
     state.counters["bytes/frame"] = double(report.bytes) / kFrames;
+    // Shows that the walking run did walk.
+    state.counters["moved m"] = player ? glm::distance(player->transform().position(), start) : 0.0;
     if (report.count)
         std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames; sites of the first ones:\n%s",
                      walking ? "walking" : "idle", report.count, kFrames, report.sites.c_str());

@@ -30,6 +30,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     Runtime::Current().OnComponentAttached(*this, ref);
 }
 

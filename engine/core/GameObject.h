@@ -2,6 +2,7 @@
 // GameObject: a named node of a scene with a tag, a layer, an active flag, one
 // Transform and a list of components. Objects are owned by the runtime and
 // belong to one scene; Destroy takes effect at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so lookups can be cached.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Lookups over every loaded scene, objects that survive loads included.
     // Find takes a name or a "/"-separated path and sees active objects only.
@@ -116,6 +119,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
 };
 
 // Marks an object (and its subtree) or a component for destruction at the end

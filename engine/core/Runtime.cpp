@@ -232,6 +232,7 @@ void Runtime::DestroyComponentNow(Component& c) {
         std::erase(behaviours_, b);
     }
     std::erase_if(go.components_, [&](const auto& p) { return p.get() == &c; });
+    ++go.componentsVersion_;
 }
 
 void Runtime::ProcessDestroys() {
@@ -301,11 +302,15 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::ForEachBehaviour(void (Behaviour::*hook)()) {
-    auto snapshot = behaviours_;
+    // The snapshot's storage is kept from call to call; a nested call gets its own.
+    std::vector<Behaviour*> snapshot;
+    snapshot.swap(hookSnapshot_);
+    snapshot.assign(behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : snapshot) {
         // Pointers stay valid within a frame: destruction waits for its end.
         if (b->live_ && b->started_ && !b->destroyed_) (b->*hook)();
     }
+    if (snapshot.capacity() >= hookSnapshot_.capacity()) snapshot.swap(hookSnapshot_);
 }
 
 void Runtime::Step(float dt) {

@@ -160,6 +160,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::list<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // every behaviour, creation order
+    std::vector<Behaviour*> hookSnapshot_;  // ForEachBehaviour's reused copy
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> pendingAwake_;  // collected while building
     std::unique_ptr<Scene> active_;

@@ -250,6 +250,9 @@ void Input::BeginFrame() {
     s.keys.ClearEdges();
     s.mouse.ClearEdges();
     s.pad.ClearEdges();
+    // Most frames have no button changes: skip the bookkeeping (an empty
+    // deque still allocates).
+    if (!s.buttonQueue.empty()) {
     std::set<std::pair<Device, int>> changed;
     std::deque<ButtonEvent> later;
     for (const ButtonEvent& e : s.buttonQueue) {
@@ -279,6 +282,7 @@ void Input::BeginFrame() {
         }
     }
     s.buttonQueue = std::move(later);
+    }
 
     // Touches: ended ones leave, the rest rest until told otherwise.
     std::erase_if(s.touches, [](const Touch& t) {
@@ -288,6 +292,7 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.f);
     }
+    if (!s.touchQueue.empty()) {
     std::set<int> began, blocked;
     std::deque<TouchEvent> laterTouches;
     for (const TouchEvent& e : s.touchQueue) {
@@ -321,6 +326,7 @@ void Input::BeginFrame() {
         }
     }
     s.touchQueue = std::move(laterTouches);
+    }
 
     s.mousePos = s.rawMouse;
     s.mouseDelta = s.pendingMotion;

@@ -506,14 +506,14 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     }
     RemoveFromWorld(o);
     o.object.reset();
-    o.compound = std::make_unique<btCompoundShape>(true, int(o.children.size()));
+    o.compound.reset();
     o.dirty = false;
 
     if (o.kind != ObjectKind::Body) {
+        // A lone collider: its own shape, placed by the object's transform.
         ColliderSlot& s = *o.children.front();
-        o.compound->addChildShape(btTransform::getIdentity(), s.shape.get());
         auto obj = std::make_unique<btCollisionObject>();
-        obj->setCollisionShape(o.compound.get());
+        obj->setCollisionShape(s.shape.get());
         obj->setWorldTransform(ToBt(s.framePos, s.frameRot));
         obj->setFriction(0.6f);
         int flags = obj->getCollisionFlags();
@@ -552,19 +552,34 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
         totalVolume += s->volume;
     }
     o.com = totalVolume > 0.f ? weighted / totalVolume : glm::vec3(0.f);
-    for (ColliderSlot* s : o.children)
-        o.compound->addChildShape(ToBt(s->relPos - o.com, s->relRot), s->shape.get());
+    // One collider sitting at the centre of mass without a turn needs no
+    // compound around it (the common loose box or ball).
+    const bool plain = o.children.size() == 1 &&
+                       std::abs(glm::dot(o.children.front()->relRot, glm::quat(1.f, 0.f, 0.f, 0.f))) > 1.f - 1e-7f;
+    btCompoundShape inertiaProbe(false, 1);
+    if (plain) {
+        inertiaProbe.addChildShape(btTransform::getIdentity(), o.children.front()->shape.get());
+    } else {
+        o.compound = std::make_unique<btCompoundShape>(true, int(o.children.size()));
+        for (ColliderSlot* s : o.children)
+            o.compound->addChildShape(ToBt(s->relPos - o.com, s->relRot), s->shape.get());
+    }
+    btCollisionShape* shape = plain ? o.children.front()->shape.get() : static_cast<btCollisionShape*>(o.compound.get());
 
     b.kinematic = rb.isKinematic;
     b.mass = std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!b.kinematic) {
-        if (!o.children.empty())
+        // Inertia as a compound of the collider gives it (its box
+        // approximation), so a plain shape moves exactly as before.
+        if (plain)
+            inertiaProbe.calculateLocalInertia(b.mass, inertia);
+        else if (!o.children.empty())
             o.compound->calculateLocalInertia(b.mass, inertia);
         else
             inertia = btVector3(1, 1, 1) * (0.004f * b.mass);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.f : b.mass, nullptr, o.compound.get(),
+    btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.f : b.mass, nullptr, shape,
                                                   inertia);
     info.m_friction = 0.6f;
     info.m_restitution = 0.f;
@@ -688,7 +703,7 @@ void PhysicsWorld::SyncPoses() {
             }
             moved = true;
         }
-        bool childMoved = false;
+        bool childMoved = false, needsRebuild = false;
         const glm::quat inv = glm::inverse(anchorRot);
         for (size_t i = 0; i < o.children.size(); ++i) {
             ColliderSlot& s = *o.children[i];
@@ -702,8 +717,17 @@ void PhysicsWorld::SyncPoses() {
                 continue;
             s.relPos = relPos;
             s.relRot = relRot;
-            o.compound->updateChildTransform(int(i), ToBt(relPos - o.com, relRot), false);
             childMoved = true;
+            if (!o.compound) {
+                // A lone collider moved off its body's frame: it now needs a compound.
+                needsRebuild = true;
+                continue;
+            }
+            o.compound->updateChildTransform(int(i), ToBt(relPos - o.com, relRot), false);
+        }
+        if (needsRebuild) {
+            Rebuild(o);
+            continue;
         }
         if (childMoved) o.compound->recalculateLocalAabb();
         if (moved || childMoved) {

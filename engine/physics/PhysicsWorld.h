@@ -91,6 +91,8 @@ struct PhysObject {
     ObjectKind kind = ObjectKind::Static;
     BodySlot* body = nullptr;
     std::vector<ColliderSlot*> children;  // compound child order
+    // Only when the object needs one (several colliders, or one placed off
+    // the body's frame); otherwise Bullet sees the collider's own shape.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionObject> object;
     glm::vec3 com{0.f};  // centre of mass in the anchor's frame

@@ -143,7 +143,7 @@ void GlRenderer::AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixel
 
 void GlRenderer::BuildText(const UiNode& node, Text& text, float ppu, const glm::mat4& toWorld, float alpha,
                            const SpriteBatch& state, SpriteList& out) {
-    const Rect r = node.rect->rect();
+    const Rect& r = node.localRect;
     const int pixelSize = std::clamp(int(std::lround(float(text.ResolvedFontSize()) * ppu)), 1, 512);
     const auto layout = LayoutText(text.runs(), text.style(pixelSize), r.size() * ppu);
     AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state, out);
@@ -193,7 +193,7 @@ void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& target
         }
         const glm::mat4 toWorld = canvasToWorld * n.toCanvas;
         const Mapper P{toWorld};
-        const Rect r = n.rect->rect();
+        const Rect& r = n.localRect;
         glm::vec4 color = g.color * g.transitionTint;
         color.a *= n.alpha;
         if (auto* img = dynamic_cast<Image*>(&g)) {

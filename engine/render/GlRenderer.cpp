@@ -430,8 +430,6 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
 
     const glm::mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
     RenderSettings& settings = RenderSettings::active();
-    if (cam.clearWithSky && settings.skybox && settings.skybox->shader == ShaderKind::Sky)
-        DrawSky(cam, viewProj);
 
     FrameLights lights;
     const Light* sun = nullptr;
@@ -467,6 +465,10 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     DrawMeshes(cam, viewProj, lights, false);
+    // The sky sits at the far plane and is shaded only where no opaque
+    // geometry is; before the outlines, which draw over it.
+    if (cam.clearWithSky && settings.skybox && settings.skybox->shader == ShaderKind::Sky)
+        DrawSky(cam, viewProj);
     DrawOutlines(cam, viewProj, target);
     DrawMeshes(cam, viewProj, lights, true);
     DrawWorldCanvases(cam, viewProj, target);
@@ -495,7 +497,8 @@ void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
     glUniform1f(sky_.Loc("uSunSize"), m.sunSize);
     glUniform1i(sky_.Loc("uStars"), m.stars ? 1 : 0);
     glUniform1f(sky_.Loc("uStarDensity"), m.starDensity);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
@@ -512,11 +515,15 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         const Material* material;
         GpuMesh* mesh;
         SubMesh sub;
+        bool cull;  // closed mesh seen from outside
     };
     static const std::shared_ptr<Material> kDefault = Material::Create("Default-Material");
     const Frustum frustum(viewProj);
     const glm::vec3 camPos = cam.transform().position();
+    static std::vector<Draw> pool;  // kept for its capacity
     std::vector<Draw> draws;
+    draws.swap(pool);
+    draws.clear();
     for (MeshRenderer* mr : ComponentRegistry<MeshRenderer>::All()) {
         if (!mr->mesh || !mr->isActiveAndEnabled() || !InMask(cam.cullingMask, mr->gameObject().layer))
             continue;
@@ -525,17 +532,36 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         GpuMesh* gm = MeshFor(*mr->mesh);
         if (!gm) continue;
         const auto& mats = mr->sharedMaterials();
+        // From inside a solid (a cabin built as one box) its back faces are
+        // what shows; see-through solids keep showing their far side.
+        const bool cull = !transparent && mr->mesh->closed && !wb.Contains(camPos);
         for (size_t i = 0; i < mr->mesh->subMeshCount(); ++i) {
             const Material* mat = mats.empty() ? kDefault.get() : mats[std::min(i, mats.size() - 1)].get();
             if (!mat) mat = kDefault.get();
             if ((mat->blend != BlendMode::Opaque) != transparent) continue;
-            draws.push_back({glm::distance(wb.center, camPos), mr, mat, gm, mr->mesh->GetSubMesh(i)});
+            draws.push_back({glm::distance(wb.center, camPos), mr, mat, gm, mr->mesh->GetSubMesh(i), cull});
         }
     }
+    struct GiveBack {
+        std::vector<Draw>& d;
+        ~GiveBack() {
+            if (d.capacity() >= pool.capacity()) d.swap(pool);
+        }
+    } giveBack{draws};
     if (draws.empty()) return;
-    if (transparent)
+    if (transparent) {
         std::stable_sort(draws.begin(), draws.end(),
                          [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+    } else {
+        // Opaque: by material (fewer state changes), then mesh, then front to
+        // back so nearer surfaces hide the rest before they are shaded.
+        std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+            if (a.material != b.material) return a.material < b.material;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.depth != b.depth) return a.depth < b.depth;
+            return a.renderer < b.renderer;
+        });
+    }
 
     lit_.Use();
     const RenderSettings& settings = RenderSettings::active();
@@ -558,25 +584,50 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         glDepthMask(GL_FALSE);
     else
         SetBlend(BlendMode::Opaque);
+    const GLint locModel = lit_.Loc("uModel"), locNormal = lit_.Loc("uNormalMatrix");
+    const Material* lastMaterial = nullptr;
+    const GpuMesh* lastMesh = nullptr;
+    int cullState = -1;  // -1 unknown, 0 off, 1 back faces, 2 back faces of a mirrored model
     for (const Draw& d : draws) {
         const glm::mat4 model = d.renderer->transform().localToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        const Material& m = *d.material;
-        glUniformMatrix4fv(lit_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(lit_.Loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(lit_.Loc("uColor"), 1, glm::value_ptr(m.color));
-        glUniform3fv(lit_.Loc("uEmission"), 1, glm::value_ptr(m.emission));
-        glUniform1i(lit_.Loc("uLit"), m.shader == ShaderKind::Lit ? 1 : 0);
-        glUniform4f(lit_.Loc("uUvTransform"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-                    m.textureOffset.y);
-        glUniform1i(lit_.Loc("uHasTexture"), m.mainTexture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, m.mainTexture ? TextureFor(*m.mainTexture) : whiteTexture_);
-        if (transparent) SetBlend(m.blend);
-        glBindVertexArray(d.mesh->vao);
+        const glm::mat3 basis(model);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
+        glUniformMatrix4fv(locModel, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(locNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        // A negative scale turns the winding inside out.
+        const int cull = d.cull ? (glm::determinant(basis) < 0.f ? 2 : 1) : 0;
+        if (cull != cullState) {
+            if (cull == 0) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                if (cullState <= 0) glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glFrontFace(cull == 2 ? GL_CW : GL_CCW);
+            }
+            cullState = cull;
+        }
+        if (d.material != lastMaterial) {
+            const Material& m = *d.material;
+            glUniform4fv(lit_.Loc("uColor"), 1, glm::value_ptr(m.color));
+            glUniform3fv(lit_.Loc("uEmission"), 1, glm::value_ptr(m.emission));
+            glUniform1i(lit_.Loc("uLit"), m.shader == ShaderKind::Lit ? 1 : 0);
+            glUniform4f(lit_.Loc("uUvTransform"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                        m.textureOffset.y);
+            glUniform1i(lit_.Loc("uHasTexture"), m.mainTexture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, m.mainTexture ? TextureFor(*m.mainTexture) : whiteTexture_);
+            if (transparent) SetBlend(m.blend);
+            lastMaterial = d.material;
+        }
+        if (d.mesh != lastMesh) {
+            glBindVertexArray(d.mesh->vao);
+            lastMesh = d.mesh;
+        }
         glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(d.sub.indexStart) * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     SetBlend(BlendMode::Opaque);
 }

@@ -31,6 +31,10 @@ public:
     std::vector<uint32_t> indices;   // triangle list, counter-clockwise front faces
     std::vector<SubMesh> subMeshes;  // empty: one sub-mesh of all indices
     Bounds bounds;
+    // The surface of a solid (the factory's box, sphere, capsule, cylinder
+    // and combinations of them): its back faces are hidden behind its front
+    // ones, so the renderer skips them unless the camera is inside.
+    bool closed = false;
 
     size_t vertexCount() const { return positions.size(); }
     size_t subMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }

@@ -92,6 +92,7 @@ std::shared_ptr<Mesh> MeshFactory::Box(glm::vec3 size) {
             uint32_t i3 = b.Vertex(c - du + dv, n, {0, 1});
             b.QuadIdx(i0, i1, i2, i3);
         }
+    b.mesh->closed = true;
     return b.Done("Box");
 }
 
@@ -108,6 +109,7 @@ std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments, int rings)
                       1.f - float(i) / float(rings)});
     }
     Revolve(b, rs, segments);
+    b.mesh->closed = true;
     return b.Done("Sphere");
 }
 
@@ -134,6 +136,7 @@ std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segme
     const float total = 2.f * half + 2.f * radius;
     for (auto& r : rs) r.v = total > 0 ? (r.y + half + radius) / total : 0.f;
     Revolve(b, rs, segments);
+    b.mesh->closed = true;
     return b.Done("Capsule");
 }
 
@@ -144,6 +147,7 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segm
     Revolve(b, {{h, radius, {1, 0}, 1.f}, {-h, radius, {1, 0}, 0.f}}, segments);
     Cap(b, h, radius, segments, 1.f);
     Cap(b, -h, radius, segments, -1.f);
+    b.mesh->closed = true;
     return b.Done("Cylinder");
 }
 
@@ -186,8 +190,10 @@ std::shared_ptr<Mesh> MeshFactory::Quad(float width, float height) {
 std::shared_ptr<Mesh> MeshFactory::Combine(const std::vector<MeshPart>& parts, bool mergeSubMeshes) {
     auto out = std::make_shared<Mesh>();
     out->name = "Combined";
+    out->closed = !parts.empty();
     for (const auto& part : parts) {
         if (!part.mesh) continue;
+        out->closed = out->closed && part.mesh->closed;
         const Mesh& m = *part.mesh;
         const uint32_t base = uint32_t(out->positions.size());
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));

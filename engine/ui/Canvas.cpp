@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/ComponentRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
@@ -19,7 +20,12 @@ Canvas::Canvas() {
     static bool told = false;
     if (!told) {
         told = true;
-        Input::SetPointerOverUiQuery([](glm::vec2 p) { return !EventSystem::Raycast(p).empty(); });
+        Input::SetPointerOverUiQuery([](glm::vec2 p) {
+            static std::vector<RaycastResult> pool;
+            ScratchVector<RaycastResult> hits(pool);
+            EventSystem::Raycast(p, hits.v);
+            return !hits.v.empty();
+        });
     }
 }
 Canvas::~Canvas() {
@@ -36,7 +42,7 @@ RectTransform& Canvas::GetOrAddRect() {
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+        if (UiPartsOf(t->gameObject()).canvas) return false;
     return true;
 }
 
@@ -56,7 +62,7 @@ float Canvas::scaleFactor() const {
 
 glm::vec2 Canvas::canvasSize() const {
     if (isWorldSpace()) {
-        auto* r = GetComponent<RectTransform>();
+        auto* r = UiPartsOf(gameObject()).rect;
         return r ? r->sizeDelta : glm::vec2(100.f);
     }
     const SafeArea s = Screen::safeArea();
@@ -71,7 +77,7 @@ glm::mat4 Canvas::canvasToWorldMatrix() const {
     glm::vec2 size =
         fitSafeArea ? glm::vec2(s.width, s.height) : glm::vec2(Screen::width(), Screen::height());
     glm::vec2 pivot(0.5f);
-    if (auto* r = GetComponent<RectTransform>()) pivot = r->pivot;
+    if (auto* r = UiPartsOf(gameObject()).rect) pivot = r->pivot;
     const float k = scaleFactor();
     return glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(origin + size * pivot, 0.f)),
                       glm::vec3(k, k, 1.f));

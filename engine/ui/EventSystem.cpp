@@ -22,13 +22,12 @@ namespace {
 // presses (or drags).
 Behaviour* FindHandler(GameObject* from, bool drag) {
     for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
-        for (auto& c : t->gameObject().components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!h || !b || !b->isActiveAndEnabled()) continue;
-            if (drag ? h->handlesDrag() : h->handlesPress()) return b;
+        const UiParts& parts = UiPartsOf(t->gameObject());
+        for (const UiParts::Handler& h : parts.handlers) {
+            if (!h.behaviour->isActiveAndEnabled()) continue;
+            if (drag ? h.handler->handlesDrag() : h.handler->handlesPress()) return h.behaviour;
         }
-        if (auto* canvas = t->gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
+        if (Canvas* canvas = parts.canvas; canvas && canvas->isRootCanvas()) break;
     }
     return nullptr;
 }
@@ -37,15 +36,16 @@ PointerHandler* AsHandler(Behaviour* b) {
     return dynamic_cast<PointerHandler*>(b);
 }
 
+// Appends the canvas's hits front to back.
 void CollectHits(Canvas& canvas, glm::vec2 canvasPoint, float distance, glm::vec2 screen,
                  std::vector<RaycastResult>& out) {
-    std::vector<RaycastResult> hits;  // in drawing order
+    const size_t first = out.size();  // hits arrive in drawing order
     const glm::mat4 toWorld = canvas.canvasToWorldMatrix();
     WalkCanvas(canvas, [&](const UiNode& n) {
         if (!n.graphic || !n.rect || !n.graphic->raycastTarget || !n.blocksRaycasts) return;
         if (n.clipped && !n.clip.Contains(canvasPoint)) return;
         const glm::vec2 local = glm::vec2(glm::inverse(n.toCanvas) * glm::vec4(canvasPoint, 0.f, 1.f));
-        if (!n.rect->rect().Contains(local)) return;
+        if (!n.localRect.Contains(local)) return;
         RaycastResult r;
         r.gameObject = n.object;
         r.graphic = n.graphic;
@@ -53,9 +53,9 @@ void CollectHits(Canvas& canvas, glm::vec2 canvasPoint, float distance, glm::vec
         r.distance = distance;
         r.screenPosition = screen;
         r.worldPosition = glm::vec3(toWorld * glm::vec4(canvasPoint, 0.f, 1.f));
-        hits.push_back(r);
+        out.push_back(r);
     });
-    out.insert(out.end(), hits.rbegin(), hits.rend());
+    std::reverse(out.begin() + std::ptrdiff_t(first), out.end());
 }
 
 }  // namespace
@@ -81,8 +81,17 @@ EventSystem* EventSystem::current() {
 
 std::vector<RaycastResult> EventSystem::Raycast(glm::vec2 screen, bool worldSpaceOnly) {
     std::vector<RaycastResult> out;
-    if (!Runtime::HasCurrent()) return out;
-    const std::vector<Canvas*> canvases = ActiveRootCanvases();
+    Raycast(screen, out, worldSpaceOnly);
+    return out;
+}
+
+void EventSystem::Raycast(glm::vec2 screen, std::vector<RaycastResult>& out, bool worldSpaceOnly) {
+    out.clear();
+    if (!Runtime::HasCurrent()) return;
+    static std::vector<Canvas*> canvasPool;
+    ScratchVector<Canvas*> scratch(canvasPool);
+    ActiveRootCanvases(scratch.v);
+    const std::vector<Canvas*>& canvases = scratch.v;
     // Screen canvases: later (higher order) ones are in front.
     if (!worldSpaceOnly)
         for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
@@ -93,14 +102,16 @@ std::vector<RaycastResult> EventSystem::Raycast(glm::vec2 screen, bool worldSpac
             CollectHits(c, p, 0.f, screen, out);
         }
     Camera* cam = Camera::main();
-    if (!cam) return out;
+    if (!cam) return;
     const Ray ray = cam->ScreenPointToRay(screen);
     struct WorldHit {
         Canvas* canvas;
         float distance;
         glm::vec2 point;
     };
-    std::vector<WorldHit> world;
+    static std::vector<WorldHit> worldPool;
+    ScratchVector<WorldHit> worldScratch(worldPool);
+    std::vector<WorldHit>& world = worldScratch.v;
     for (Canvas* c : canvases) {
         if (!c->isWorldSpace()) continue;
         if ((cam->cullingMask & (1u << (c->gameObject().layer & 31))) == 0) continue;
@@ -113,10 +124,10 @@ std::vector<RaycastResult> EventSystem::Raycast(glm::vec2 screen, bool worldSpac
         const float distance = glm::length(ray.GetPoint(t) - cam->transform().position());
         world.push_back({c, distance, glm::vec2(o + d * t)});
     }
-    std::stable_sort(world.begin(), world.end(),
-                     [](const WorldHit& a, const WorldHit& b) { return a.distance < b.distance; });
+    // Stable by insertion (few canvases; std::stable_sort would allocate).
+    for (size_t i = 1; i < world.size(); ++i)
+        for (size_t j = i; j > 0 && world[j].distance < world[j - 1].distance; --j) std::swap(world[j], world[j - 1]);
     for (const WorldHit& w : world) CollectHits(*w.canvas, w.point, w.distance, screen, out);
-    return out;
 }
 
 bool EventSystem::IsPointerOverUI() const {
@@ -261,8 +272,10 @@ void EventSystem::PointerUp(int pointer, glm::vec2 pos, bool worldOnly) {
 void EventSystem::UpdateHover(glm::vec2 pos, bool active) {
     Selectable* now = nullptr;
     if (active) {
-        const auto hits = Raycast(pos);
-        if (!hits.empty()) now = dynamic_cast<Selectable*>(FindHandler(hits[0].gameObject, false));
+        static std::vector<RaycastResult> pool;
+        ScratchVector<RaycastResult> hits(pool);
+        Raycast(pos, hits.v);
+        if (!hits.v.empty()) now = dynamic_cast<Selectable*>(FindHandler(hits.v[0].gameObject, false));
     }
     if (hovered_.get() == now) return;
     if (hovered_) hovered_->pointerInside = false;

@@ -52,6 +52,8 @@ public:
     // Every element under a screen point, front to back. Usable without an
     // EventSystem object through the static form.
     static std::vector<RaycastResult> Raycast(glm::vec2 screenPoint, bool worldSpaceOnly = false);
+    // The same into `out` (cleared first), for callers that reuse a list.
+    static void Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& out, bool worldSpaceOnly = false);
     std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint) const { return Raycast(screenPoint); }
     bool IsPointerOverUI(glm::vec2 screenPoint) const { return !Raycast(screenPoint).empty(); }
     // At the current primary pointer (false while the pointer is captured).

@@ -7,20 +7,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
 RectTransform* RectTransform::parentRectTransform() const {
     // A canvas root has no parent element even when its object has a parent.
-    if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return nullptr;
+    if (Canvas* c = UiPartsOf(gameObject()).canvas; c && c->isRootCanvas()) return nullptr;
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? UiPartsOf(p->gameObject()).rect : nullptr;
 }
 
 Canvas* RectTransform::rootCanvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) found = c;
+        if (Canvas* c = UiPartsOf(t->gameObject()).canvas) found = c;
     return found;
 }
 
@@ -30,18 +31,23 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    glm::vec2 size;
-    if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas() && !c->isWorldSpace()) {
-        size = c->canvasSize();
-    } else {
-        const Rect pr = parentRect();
-        size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
+    if (Canvas* c = UiPartsOf(gameObject()).canvas; c && c->isRootCanvas() && !c->isWorldSpace()) {
+        const glm::vec2 size = c->canvasSize();
+        return Rect(-size.x * pivot.x, -size.y * pivot.y, size.x, size.y);
     }
+    return RectIn(parentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& pr) const {
+    const glm::vec2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
     return Rect(-size.x * pivot.x, -size.y * pivot.y, size.x, size.y);
 }
 
 glm::vec2 RectTransform::pivotInParent() const {
-    const Rect pr = parentRect();
+    return PivotIn(parentRect());
+}
+
+glm::vec2 RectTransform::PivotIn(const Rect& pr) const {
     const glm::vec2 anchorRef = pr.min() + pr.size() * glm::mix(anchorMin, anchorMax, pivot);
     return anchorRef + anchoredPosition;
 }

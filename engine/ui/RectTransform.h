@@ -33,6 +33,10 @@ public:
     Rect parentRect() const;
     // Where the pivot sits in the parent's own space.
     glm::vec2 pivotInParent() const;
+    // The same two, given the parent's rectangle (what a top-down layout
+    // pass hands down); not for a screen canvas root, whose size is its screen's.
+    Rect RectIn(const Rect& parent) const;
+    glm::vec2 PivotIn(const Rect& parent) const;
     // Maps this element's own space to its canvas root's own space.
     glm::mat4 localToCanvasMatrix() const;
     // Corners in world space (screen pixels for screen-space canvases),

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+        for (CanvasGroup* g : UiPartsOf(t->gameObject()).groups) {
             if (!g->enabled()) continue;
             if (!g->interactable) return false;
             stop = stop || g->ignoreParentGroups;

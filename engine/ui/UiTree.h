@@ -3,17 +3,27 @@
 // root canvases in drawing order and, per canvas, its active elements in
 // drawing order with their accumulated opacity, pointer flags, clipping and
 // placement. Also the once-a-frame preparation (layout, transforms, tints).
-#include <functional>
+// The walk lays elements out top-down (each gets its parent's rectangle
+// handed down) and finds each object's interface components through a cache
+// that is refreshed only when the object's components change, so a frame's
+// walks allocate nothing and cast nothing.
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
 
+class Behaviour;
 class Canvas;
+class CanvasGroup;
 class GameObject;
 class Graphic;
+class PointerHandler;
+class RectMask2D;
 class RectTransform;
 
 struct UiNode {
@@ -26,16 +36,71 @@ struct UiNode {
     bool blocksRaycasts = true;
     bool groupsInteractable = true;
     bool clipped = false;
-    Rect clip;  // in canvas root space, when clipped
+    Rect clip;          // in canvas root space, when clipped
+    Rect localRect;     // the element's rectangle in its own space (with rect)
+    Rect parentRect;    // its parent element's rectangle (empty without one)
+    glm::vec2 pivotInParent{0.f};
+    bool hasParentRect = false;  // a parent element places it (false for the root)
 };
 
+// The interface components of one object, in component order.
+struct UiParts {
+    Ref<GameObject> owner;
+    uint32_t version = ~0u;
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    RectMask2D* mask = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    struct Handler {
+        Behaviour* behaviour;
+        PointerHandler* handler;
+    };
+    std::vector<Handler> handlers;
+};
+// Cached; looked up again after a component is added or removed.
+const UiParts& UiPartsOf(const GameObject& g);
+
 // Root canvases taking part this frame: screen-space ones by sortingOrder
-// (then creation order), then world-space ones.
+// (then creation order), then world-space ones. Fills `out` (cleared first).
+void ActiveRootCanvases(std::vector<Canvas*>& out);
 std::vector<Canvas*> ActiveRootCanvases();
+
+namespace detail {
+using UiVisit = void (*)(void* context, const UiNode& node);
+void WalkCanvas(Canvas& canvas, UiVisit visit, void* context);
+}  // namespace detail
+
 // Parents before children, siblings in order; inactive subtrees skipped.
-void WalkCanvas(Canvas& canvas, const std::function<void(const UiNode&)>& visit);
+template <typename F>
+void WalkCanvas(Canvas& canvas, F&& visit) {
+    using Fn = std::remove_reference_t<F>;
+    detail::WalkCanvas(
+        canvas, [](void* c, const UiNode& n) { (*static_cast<Fn*>(c))(n); },
+        const_cast<void*>(static_cast<const void*>(&visit)));
+}
 // Runs layout, writes element transforms and moves control tints; cheap to
 // call more than once a frame (tints advance once per frame).
 void PrepareInterface();
+
+// A vector lent out for one use and handed back with its capacity, so a hot
+// path allocates once; a nested use while it is out gets a fresh one.
+template <typename T>
+class ScratchVector {
+public:
+    explicit ScratchVector(std::vector<T>& pool) : pool_(pool) {
+        v.swap(pool_);
+        v.clear();
+    }
+    ~ScratchVector() {
+        if (v.capacity() >= pool_.capacity()) v.swap(pool_);
+    }
+    ScratchVector(const ScratchVector&) = delete;
+    ScratchVector& operator=(const ScratchVector&) = delete;
+    std::vector<T> v;
+
+private:
+    std::vector<T>& pool_;
+};
 
 }  // namespace engine

@@ -166,4 +166,26 @@ TEST_F(PhysicsTest, IgnoredLayersRaiseNoTriggers) {
     EXPECT_EQ(Take(), Lines{"zone:TriggerEnter:crate"});
 }
 
+// Pairs where nothing moved are not tested again: a crate that falls asleep
+// inside a zone keeps staying, and leaves as soon as it is woken and pushed out.
+TEST_F(PhysicsTest, ASleepingBodyKeepsStayingUntilItMovesOut) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& zone = Box("zone", {0, 1, 0}, glm::vec3(3.f));
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    Log(zone);
+    GameObject& crate = Box("crate", {0, 0.6f, 0}, glm::vec3(0.5f));
+    Rigidbody& rb = Body(crate);
+    Steps(200);
+    ASSERT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(Count("zone:TriggerEnter:crate"), 1u);
+    Take();
+    Steps(10);
+    EXPECT_EQ(Count("zone:TriggerStay:crate"), 10u);
+    EXPECT_EQ(Count("zone:TriggerExit:crate"), 0u);
+    rb.WakeUp();
+    rb.SetVelocity({12.f, 0.f, 0.f});
+    Steps(30);
+    EXPECT_EQ(Count("zone:TriggerExit:crate"), 1u);
+}
+
 }  // namespace

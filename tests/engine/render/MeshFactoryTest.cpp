@@ -78,3 +78,16 @@ TEST(MeshFactoryTest, CombinePlacesPartsAndKeepsMirroredPartsOutward) {
 }
 
 }  // namespace
+
+// Only solids may lose their back faces to culling; a flat part (a quad
+// wall, a sign) anywhere in a combination keeps the whole drawn both sides.
+TEST(MeshFactoryTest, SolidsAreClosedAndFlatShapesAreNot) {
+    for (auto& m : {MeshFactory::Box(), MeshFactory::Sphere(), MeshFactory::Capsule(), MeshFactory::Cylinder()})
+        EXPECT_TRUE(m->closed) << m->name;
+    for (auto& m : {MeshFactory::Plane(), MeshFactory::Quad()}) EXPECT_FALSE(m->closed) << m->name;
+    EXPECT_TRUE(MeshFactory::Combine({{MeshFactory::Box(), glm::mat4(1.f)}, {MeshFactory::Sphere(), glm::mat4(1.f)}})
+                    ->closed);
+    EXPECT_FALSE(
+        MeshFactory::Combine({{MeshFactory::Box(), glm::mat4(1.f)}, {MeshFactory::Quad(), glm::mat4(1.f)}})->closed);
+    EXPECT_FALSE(MeshFactory::Combine({})->closed);
+}
