@@ -117,6 +117,10 @@ int RunGame(const Options& options) {
         engine::Settings::LoadFile(*options.settingsFile);
     else
         engine::Settings::LoadFile(engine::DataDir::File("settings.json"), /*optional=*/true);
+    // Headless runs answer the connectivity probe themselves, so a machine
+    // without a network does not get the blocking no-internet panel; a run
+    // that wants the real probe (or a failing one) says so with http.force.
+    if (options.headless || scenario) engine::PlatformControls::Set("http.force", "ok");
     for (const auto& [key, value] : options.sdk) {
         if (engine::PlatformControls::Has(key))
             engine::PlatformControls::Set(key, value);

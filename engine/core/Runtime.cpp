@@ -323,6 +323,7 @@ void Runtime::Step(float dt) {
         posted.swap(posted_);
     }
     for (auto& fn : posted) fn();
+    Log::DeliverPending();
     ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
     RunPendingStarts();
