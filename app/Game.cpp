@@ -121,6 +121,12 @@ int RunGame(const Options& options) {
     // without a network does not get the blocking no-internet panel; a run
     // that wants the real probe (or a failing one) says so with http.force.
     if (options.headless || scenario) engine::PlatformControls::Set("http.force", "ok");
+    if (scenario) {
+        // The analytics start and the remote fetch answer on the next frames, so
+        // the QA log level is in force before a scenario's first checks.
+        for (const char* key : {"sdk.firebase.initDelay", "sdk.firebase.fetchDelay"})
+            if (!engine::Settings::Has(key)) engine::Settings::Set(key, "0");
+    }
     for (const auto& [key, value] : options.sdk) {
         if (engine::PlatformControls::Has(key))
             engine::PlatformControls::Set(key, value);
