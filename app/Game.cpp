@@ -18,6 +18,7 @@
 #include "app/DefaultSettings.h"
 #include "app/DesktopPlay.h"
 #include "app/AdScenarioCommands.h"
+#include "app/ServiceScenarioCommands.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScenarioRunner.h"
 #include "engine/audio/AudioSystem.h"
@@ -214,6 +215,7 @@ int RunGame(const Options& options) {
         ScenarioRunner runner(rt, dt, stepVirtual);
         RegisterEngineCommands(runner);
         RegisterAdCommands(runner);
+        RegisterServiceCommands(runner);
         runner.Register("screenshot", [&](const std::vector<std::string>& a) -> std::string {
             if (a.size() != 1) return "usage: screenshot FILE";
             if (!display) return "screenshots need a renderer (run with --offscreen or in a window)";
