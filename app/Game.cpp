@@ -30,6 +30,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Display.h"
+#include "game/services/ZuAnalysisManager.h"
 #include "scenes/BuildList.h"
 
 namespace app {
@@ -91,6 +92,24 @@ std::string Reexec(int nextLine, bool qaDevice) {
     std::fflush(stderr);
     execv("/proc/self/exe", argv.data());
     return fmt::format("could not start the game again: {}", std::strerror(errno));
+}
+
+// How many of the scenario's first lines are comments, blank or `sdk`
+// controls, up to the last control; `head` gets their text.
+int LeadingControlLines(const std::string& path, std::string& head) {
+    std::ifstream in(path);
+    int n = 0, controls = 0;
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        text += line + "\n";
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        if (line.compare(start, 4, "sdk ") != 0) break;
+        controls = n;
+        head = text;
+    }
+    return controls;
 }
 
 bool StopRequested(engine::Runtime& rt) {
@@ -223,7 +242,24 @@ int RunGame(const Options& options) {
             return {};
         });
         runner.SetRestartHandler(Reexec);
-        exitCode = runner.RunFile(*options.scenario, TakeResumeLine());
+        // The script's leading `sdk` lines are this launch's controls and run
+        // before the first frame; the rest starts once the services' start-up
+        // is over (a few frames on the scenario delays), so a QA device's log
+        // level holds from its first line on.
+        int firstLine = TakeResumeLine();
+        if (firstLine == 1) {
+            std::string head;
+            const int controls = LeadingControlLines(*options.scenario, head);
+            if (controls > 0) {
+                exitCode = runner.RunText(head);
+                firstLine = controls + 1;
+            }
+        }
+        for (int i = 0; exitCode == 0 && i < 30 && game::ZuAnalysisManager::Instance &&
+                        !game::ZuAnalysisManager::Instance->startUpEnded();
+             ++i)
+            runner.StepFrame();
+        if (exitCode == 0) exitCode = runner.RunFile(*options.scenario, firstLine);
     } else if (!display || display->offscreen()) {
         std::optional<float> limit = options.seconds;
         if (fellBack && !limit) limit = 10.f;

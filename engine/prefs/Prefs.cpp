@@ -144,7 +144,10 @@ std::optional<std::string> Decode(const Json& doc, std::map<std::string, Value, 
     auto entries = doc.find("entries");
     if (entries == doc.end() || !entries->is_object()) return "missing \"entries\" object";
 
-    for (const auto& [key, e] : entries->items()) {
+    for (const auto& item : entries->items()) {
+        // Named copies: clang 14 cannot capture structured bindings in a lambda.
+        const std::string& key = item.key();
+        const auto& e = item.value();
         auto bad = [&](const std::string& why) { return "entry \"" + key + "\": " + why; };
         if (!e.is_object()) return bad("not an object");
         auto type = e.find("type");

@@ -275,6 +275,7 @@ void ZuAnalysisManager::ReportFetchFailure() {
 }
 
 void ZuAnalysisManager::FetchComplete(const sdk::TaskResult& task) {
+    fetchAnswered_ = true;
     try {
         if (task.canceled)
             engine::Log::Warning("Fetch canceled.");

@@ -90,6 +90,9 @@ public:
     template <typename T>
     static T FetchValue(const std::string& name, T type);
 
+    // The first fetch has come back (whatever its outcome): the start-up is over.
+    bool startUpEnded() const { return fetchAnswered_; }
+
     // A second manager destroys its own object and leaves `Instance` alone.
     void Awake() override;
     void Start() override;
@@ -103,6 +106,7 @@ private:
 
     engine::Connection tokenConnection_;
     engine::Connection messageConnection_;
+    bool fetchAnswered_ = false;
 };
 
 // The service's active values as the switch table reads them.

@@ -44,9 +44,10 @@ void BuildNoInternetPanel(game::InternetMonitor& monitor) {
     auto& canvas = MakeCanvas("NoInternetCanvas", 90);
     engine::DontDestroyOnLoad(canvas.gameObject());
     auto& root = canvas.transform();
-    auto& panel = FullScreenPanel(root, "noInternetPanel", {0.f, 0.f, 0.f, 0.8f});
+    // Blocking: the dim layer takes every touch, the box is opaque so nothing behind competes with it.
+    auto& panel = FullScreenPanel(root, "noInternetPanel", {0.f, 0.f, 0.f, 0.85f});
     auto& p = panel.transform();
-    Panel(p, "noInternetBox", {0.5f, 0.5f}, {0, 0}, {900, 480});
+    Panel(p, "noInternetBox", {0.5f, 0.5f}, {0, 0}, {900, 480}, {0.11f, 0.14f, 0.24f, 1.f});
     Label(p, "noInternetTitle", "NO INTERNET", 64, {0.5f, 0.5f}, {0, 140}, {860, 90}, engine::TextAnchor::MiddleCenter,
           palette::kText, true);
     Label(p, "noInternetMessage", "Check your connection and try again.", 38, {0.5f, 0.5f}, {0, 40}, {860, 70});
