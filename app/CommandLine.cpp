@@ -50,6 +50,7 @@ std::string HelpText() {
            "  --scenario FILE     run a scenario file on the virtual clock, then exit\n"
            "                      (0 when it passes, 1 when a command fails)\n"
            "  --sdk KEY=VALUE     set a simulation control (repeatable)\n"
+           "  --remote-config F   remote-configuration values the simulated service serves (JSON object)\n"
            "  --country CC        country the simulated ad SDKs report (same as --sdk sdk.ads.country=CC)\n"
            "  --ad-fill F         fill rate 0..1 of every simulated ad unit\n";
 }
@@ -143,6 +144,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.sdk.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--remote-config") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "option --remote-config: the file name is empty";
+                return r;
+            }
+            o.sdk.emplace_back("sdk.firebase.remoteConfigFile", v);
         } else if (a == "--country") {
             if (!value(v)) return r;
             if (v.size() != 2 || !std::isalpha((unsigned char)v[0]) || !std::isalpha((unsigned char)v[1])) {

@@ -19,6 +19,7 @@
 #include "app/DefaultSettings.h"
 #include "app/DesktopPlay.h"
 #include "app/AdScenarioCommands.h"
+#include "app/ServiceScenarioCommands.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScenarioRunner.h"
 #include "engine/audio/AudioSystem.h"
@@ -30,6 +31,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Display.h"
+#include "game/services/ZuAnalysisManager.h"
 #include "scenes/BuildList.h"
 
 namespace app {
@@ -93,6 +95,24 @@ std::string Reexec(int nextLine, bool qaDevice) {
     return fmt::format("could not start the game again: {}", std::strerror(errno));
 }
 
+// How many of the scenario's first lines are comments, blank or `sdk`
+// controls, up to the last control; `head` gets their text.
+int LeadingControlLines(const std::string& path, std::string& head) {
+    std::ifstream in(path);
+    int n = 0, controls = 0;
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        text += line + "\n";
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        if (line.compare(start, 4, "sdk ") != 0) break;
+        controls = n;
+        head = text;
+    }
+    return controls;
+}
+
 bool StopRequested(engine::Runtime& rt) {
     if (gStopSignal) rt.RequestQuit();
     return rt.quitRequested();
@@ -123,6 +143,16 @@ int RunGame(const Options& options) {
         engine::Settings::LoadFile(*options.settingsFile);
     else
         engine::Settings::LoadFile(engine::DataDir::File("settings.json"), /*optional=*/true);
+    // Headless runs answer the connectivity probe themselves, so a machine
+    // without a network does not get the blocking no-internet panel; a run
+    // that wants the real probe (or a failing one) says so with http.force.
+    if (options.headless || scenario) engine::PlatformControls::Set("http.force", "ok");
+    if (scenario) {
+        // The analytics start and the remote fetch answer on the next frames, so
+        // the QA log level is in force before a scenario's first checks.
+        for (const char* key : {"sdk.firebase.initDelay", "sdk.firebase.fetchDelay"})
+            if (!engine::Settings::Has(key)) engine::Settings::Set(key, "0");
+    }
     for (const auto& [key, value] : options.sdk) {
         if (engine::PlatformControls::Has(key))
             engine::PlatformControls::Set(key, value);
@@ -210,6 +240,7 @@ int RunGame(const Options& options) {
         ScenarioRunner runner(rt, dt, stepVirtual);
         RegisterEngineCommands(runner);
         RegisterAdCommands(runner);
+        RegisterServiceCommands(runner);
         runner.Register("screenshot", [&](const std::vector<std::string>& a) -> std::string {
             if (a.size() != 1) return "usage: screenshot FILE";
             if (!display) return "screenshots need a renderer (run with --offscreen or in a window)";
@@ -217,7 +248,24 @@ int RunGame(const Options& options) {
             return {};
         });
         runner.SetRestartHandler(Reexec);
-        exitCode = runner.RunFile(*options.scenario, TakeResumeLine());
+        // The script's leading `sdk` lines are this launch's controls and run
+        // before the first frame; the rest starts once the services' start-up
+        // is over (a few frames on the scenario delays), so a QA device's log
+        // level holds from its first line on.
+        int firstLine = TakeResumeLine();
+        if (firstLine == 1) {
+            std::string head;
+            const int controls = LeadingControlLines(*options.scenario, head);
+            if (controls > 0) {
+                exitCode = runner.RunText(head);
+                firstLine = controls + 1;
+            }
+        }
+        for (int i = 0; exitCode == 0 && i < 30 && game::ZuAnalysisManager::Instance &&
+                        !game::ZuAnalysisManager::Instance->startUpEnded();
+             ++i)
+            runner.StepFrame();
+        if (exitCode == 0) exitCode = runner.RunFile(*options.scenario, firstLine);
     } else if (!display || display->offscreen()) {
         std::optional<float> limit = options.seconds;
         if (fellBack && !limit) limit = 10.f;

@@ -328,6 +328,7 @@ void Runtime::Step(float dt) {
         posted.swap(posted_);
     }
     for (auto& fn : posted) fn();
+    Log::DeliverPending();
     ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
     RunPendingStarts();

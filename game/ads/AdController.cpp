@@ -12,6 +12,7 @@
 #include "game/ads/AdsIds.h"
 #include "game/ads/InappReviewManager.h"
 #include "game/ads/ZuRemoteConfig.h"
+#include "game/services/DeviceSettingsManager.h"
 #include "game/services/ZuAnalysisManager.h"
 
 namespace game {
@@ -80,7 +81,7 @@ void AdController::StartAdController() {
     engine::Screen::SetSleepTimeout(-1);
     iapInstance = gameObject().GetComponent<InappReviewManager>();
     if (!iapInstance) iapInstance = &gameObject().AddComponent<InappReviewManager>();
-    if (applyDeviceSettings) applyDeviceSettings(gameObject());
+    if (auto* device = gameObject().GetComponent<DeviceSettingsManager>()) device->ApplyDeviceSettings();
     if (!pauseHandler.connected())
         pauseHandler = engine::Application::pauseChanged().AddListener([this](bool p) { OnApplicationPause(p); });
     initHandler.Disconnect();

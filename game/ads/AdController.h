@@ -49,9 +49,6 @@ public:
     static engine::Ref<AdController> Instance();
     // The pending reward action: the one of the latest rewarded request.
     inline static RewardAction gaveRewardAction;
-    // Applies the device settings of the controller's object (step 5 of the
-    // start-up); the services layer sets it. Empty: nothing to apply.
-    inline static std::function<void(engine::GameObject&)> applyDeviceSettings;
 
     // Raised for the ad components and tests; see the operations below.
     inline static engine::Event<> maxSdkInitializationAddition;

@@ -1,12 +1,12 @@
 #include "game/ads/RemoteValueSource.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/sdk/RemoteConfigService.h"
 
 namespace game {
 namespace {
@@ -24,26 +24,13 @@ void LogUnsupported() {
     engine::Log::Info("Unsupported type requested for Remote Config value.");
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
+// The remote service's own conversions, so local and fetched values read alike.
 std::optional<bool> BoolFromText(const std::string& text) {
-    const std::string t = Lower(text);
-    if (t == "1" || t == "true" || t == "t" || t == "yes" || t == "y" || t == "on") return true;
-    if (t.empty() || t == "0" || t == "false" || t == "f" || t == "no" || t == "n" || t == "off")
-        return false;
-    return std::nullopt;
+    return engine::sdk::ConfigValue::ParseBool(text);
 }
 
 std::optional<double> NumberFromText(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return engine::sdk::ConfigValue::ParseNumber(text);
 }
 
 std::optional<std::vector<std::string>> StringListFrom(const nlohmann::json& v) {

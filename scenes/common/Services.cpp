@@ -7,9 +7,8 @@
 #include "engine/render/Camera.h"
 #include "game/ads/AdController.h"
 #include "game/ads/AdsManager.h"
-#include "game/services/LocalRemoteConfig.h"
-#include "game/services/ZuAnalysisManager.h"
 #include "game/state/AudioManager.h"
+#include "scenes/common/ServiceObjects.h"
 #include "scenes/content/GameContent.h"
 
 namespace scenes {
@@ -24,8 +23,7 @@ void BuildPersistentServices() {
     auto& ads = services.AddComponent<game::AdController>();
     ads.bannerPosition = engine::sdk::MaxAdViewPosition::BottomCenter;
     ads.NativeBannerPos = engine::sdk::MaxAdViewPosition::Centered;
-    services.AddComponent<game::ZuAnalysisManager>();
-    services.AddComponent<game::LocalRemoteConfig>();
+    AddServiceComponents(services);
     engine::DontDestroyOnLoad(services);
 
     auto& audio = GameObject::Create("AudioManager");

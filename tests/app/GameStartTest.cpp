@@ -22,11 +22,15 @@ protected:
         const auto parsed = app::ParseCommandLine(
             {"--headless", "--data-dir", dir.path().string(), "--scenario", (dir / "check.scn").string()});
         EXPECT_EQ(parsed.error, "");
+        const auto previous = engine::DataDir::Override();
         testing::internal::CaptureStdout();
         const int rc = app::RunGame(parsed.options);
         out = testing::internal::GetCapturedStdout();
         engine::Log::SetStdoutEnabled(false);
-        engine::DataDir::ClearOverride();
+        if (previous)
+            engine::DataDir::SetOverride(*previous);
+        else
+            engine::DataDir::ClearOverride();
         return rc;
     }
     testsupport::ScopedTempDir dir;

@@ -264,7 +264,7 @@ TEST_F(PickDropTest, PickWithoutRigidbodyIsRefusedAfterTheHandAndTheEvent) {
     EXPECT_FALSE(controller->isHolding);
     EXPECT_FALSE(controller->heldObject);
     EXPECT_TRUE(hand.pick);
-    EXPECT_EQ(analytics.sentEvents, std::vector<std::string>{"Suitcase"});
+    EXPECT_EQ(analytics.requestedEvents, std::vector<std::string>{"Suitcase"});
 }
 
 TEST_F(PickDropTest, ObjectThatCannotBePickedRaisesInteractedAndGoesToTheReleasedLayer) {

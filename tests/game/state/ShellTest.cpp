@@ -132,7 +132,7 @@ TEST_F(ShellTest, PauseMenuButtonsAndTheInvalidType) {
     ui().OnButtonClick(4);
     EXPECT_TRUE(logs.Has(LogLevel::Warning, "[TVK_UIManager] Invalid button type: 4"));
     EXPECT_EQ(ui().currentPanelIndex, -1);
-    EXPECT_EQ(analytics.sentEvents, (std::vector<std::string>{"Pause_Btn_Clk", "Pause_Resume_Btn_Clk"}));
+    EXPECT_EQ(analytics.requestedEvents, (std::vector<std::string>{"Pause_Btn_Clk", "Pause_Resume_Btn_Clk"}));
 
     ui().OnButtonClick(3);
     Frames(1);
@@ -178,9 +178,9 @@ TEST_F(ShellTest, DayEndedShowsItsPanelAtOnceAndReportsOneStepLater) {
     ui().GameOverCall();
     EXPECT_TRUE(Shown(2));
     EXPECT_EQ(ui().currentPanelIndex, 2);
-    EXPECT_TRUE(analytics.sentEvents.empty());
+    EXPECT_TRUE(analytics.requestedEvents.empty());
     Frames(2);
-    EXPECT_EQ(analytics.sentEvents, std::vector<std::string>{"Day_Ended"});
+    EXPECT_EQ(analytics.requestedEvents, std::vector<std::string>{"Day_Ended"});
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2) << "the day-end panel waits for the player";
 }
 

@@ -1,0 +1,90 @@
+#include "game/services/InternetMonitor.h"
+
+#include <memory>
+
+#include "engine/core/Settings.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HttpProbe.h"
+
+namespace game {
+
+void InternetMonitor::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void InternetMonitor::Start() {
+    if (testUrl.empty()) testUrl = engine::Settings::GetString("services.probeUrl", "https://www.example.com/");
+    SetPanel(false);
+    if (retryButton) retryConnection_ = retryButton->onClick.AddListener([this] { OnRetryClicked(); });
+    if (closeButton) closeConnection_ = closeButton->onClick.AddListener([this] { OnCloseClicked(); });
+    StartRoutine(PeriodicRoutine());
+}
+
+void InternetMonitor::OnDestroy() {
+    retryConnection_.Disconnect();
+    closeConnection_.Disconnect();
+}
+
+engine::Routine InternetMonitor::PeriodicRoutine() {
+    for (;;) {
+        co_await Probe();
+        co_await engine::Realtime(checkIntervalSeconds);
+    }
+}
+
+engine::Routine InternetMonitor::Probe() {
+    if (isChecking_) co_return;
+    isChecking_ = true;
+    // Shared with the completion, which may outlive this routine's frame.
+    struct Outcome {
+        bool finished = false;
+        bool ok = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    engine::HttpProbe::Head(testUrl, 5.0, engine::Ref<engine::Object>(this), [outcome](const engine::HttpResult& r) {
+        outcome->ok = r.succeeded();
+        outcome->finished = true;
+    });
+    // A named awaiter: g++ 12 destroys a temporary one with captures twice.
+    const engine::Until answered{[outcome] { return outcome->finished; }};
+    co_await answered;
+    isChecking_ = false;
+    const bool ok = outcome->ok;
+    if (!ok && isOnline_) {
+        isOnline_ = false;
+        SetPanel(true);
+        engine::Log::Warning("Internet lost – showing panel.");
+    } else if (ok && !isOnline_) {
+        isOnline_ = true;
+        SetPanel(false);
+        engine::Log::Info("Internet restored – hiding panel.");
+    } else if (!ok) {
+        SetPanel(true);
+    }
+}
+
+void InternetMonitor::OnRetryClicked() {
+    StartRoutine(RetryRoutine());
+}
+
+engine::Routine InternetMonitor::RetryRoutine() {
+    SetPanel(false);
+    co_await Probe();
+    if (!isOnline_) SetPanel(true);
+}
+
+void InternetMonitor::OnCloseClicked() {
+    engine::Log::Info("Closing application...");
+    engine::Application::Quit();
+}
+
+void InternetMonitor::SetPanel(bool shown) {
+    if (noInternetPanel && noInternetPanel->activeSelf() != shown) noInternetPanel->SetActive(shown);
+}
+
+}  // namespace game
