@@ -81,11 +81,7 @@ void Mission2Manager::InitializeMission() {
     DisableAllPassengerOutlines();
 }
 
-void Mission2Manager::DisableMission1BagOutlines() {
-    if (!GameplayManager::instance) return;
-    for (auto& bag : GameplayManager::instance->missionObjects)
-        if (bag) bag->SetOutline(false);
-}
+void Mission2Manager::DisableMission1BagOutlines() { DisableBoardingBagOutlines(); }
 
 void Mission2Manager::DisableAllMission2Outlines() {
     DisableAllPassengerOutlines();

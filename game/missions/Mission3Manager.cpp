@@ -85,11 +85,7 @@ void Mission3Manager::DisableMission3() {
         if (sticker) sticker->SetActive(false);
 }
 
-void Mission3Manager::DisableMission1BagOutlines() {
-    if (!GameplayManager::instance) return;
-    for (auto& bag : GameplayManager::instance->missionObjects)
-        if (bag) bag->SetOutline(false);
-}
+void Mission3Manager::DisableMission1BagOutlines() { DisableBoardingBagOutlines(); }
 
 void Mission3Manager::Tint() {
     const auto color = engine::ParseHtmlColor("#" + hexColor);

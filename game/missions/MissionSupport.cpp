@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/PickableObject.h"
 #include "game/missions/GameplayManager.h"
 #include "game/missions/Mission4Manager.h"
 #include "game/missions/ObjectiveBarController.h"
@@ -36,6 +37,12 @@ void ShowTimedMessage(engine::Behaviour& owner, const std::string& text) {
     owner.Invoke("HideMessage", 2.5f, [] {
         if (auto& bar = GameplayManager::instance; bar && bar->msgBarUi) bar->msgBarUi->SetActive(false);
     });
+}
+
+void DisableBoardingBagOutlines() {
+    if (!GameplayManager::instance) return;
+    for (auto& bag : GameplayManager::instance->missionObjects)
+        if (bag) bag->SetOutline(false);
 }
 
 void SetFoodCartMarker(std::string_view who, bool enabled) {

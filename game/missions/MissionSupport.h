@@ -24,6 +24,8 @@ void ShowTimedMessage(engine::Behaviour& owner, const std::string& text);
 // The waypoint marker of the cabin service's food cart (the turbulence
 // manager's otherFoodCart); without one, `who` warns and nothing changes.
 void SetFoodCartMarker(std::string_view who, bool enabled);
+// Takes the outline off every boarding bag the gameplay manager holds.
+void DisableBoardingBagOutlines();
 // Enables or disables the waypoint marker on the object or below it.
 void SetWaypointMarker(engine::GameObject& object, bool enabled);
 
