@@ -81,7 +81,9 @@ void Mission2Manager::InitializeMission() {
     DisableAllPassengerOutlines();
 }
 
-void Mission2Manager::DisableMission1BagOutlines() { DisableBoardingBagOutlines(); }
+void Mission2Manager::DisableMission1BagOutlines() {
+    DisableBoardingBagOutlines();
+}
 
 void Mission2Manager::DisableAllMission2Outlines() {
     DisableAllPassengerOutlines();

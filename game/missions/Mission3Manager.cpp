@@ -85,7 +85,9 @@ void Mission3Manager::DisableMission3() {
         if (sticker) sticker->SetActive(false);
 }
 
-void Mission3Manager::DisableMission1BagOutlines() { DisableBoardingBagOutlines(); }
+void Mission3Manager::DisableMission1BagOutlines() {
+    DisableBoardingBagOutlines();
+}
 
 void Mission3Manager::Tint() {
     const auto color = engine::ParseHtmlColor("#" + hexColor);
