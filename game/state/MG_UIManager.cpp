@@ -101,20 +101,26 @@ void MG_UIManager::OnButtonClick(int buttonType) {
     switch (buttonType) {
         case 0:
             ShowPanel(0);
+            // Mission timers run on scaled time: without this they run out behind the pause panel.
+            engine::Time::SetTimeScale(0.f);
+            menuPaused_ = true;
             ShowAnalytics("Pause_Btn_Clk");
             if (AudioManager::instance) AudioManager::instance->StopBackgroundMusic();
             break;
         case 1:
+            EndMenuPause();
             HideAllPanels();
             ShowAnalytics("Pause_Resume_Btn_Clk");
             if (AudioManager::instance) AudioManager::instance->PlayGameplayMusic();
             break;
         case 2:
+            EndMenuPause();
             ShowAnalytics("Pause_Retry_Btn_Clk");
             interstitial("Pause_Retry_Btn_Clk");
             engine::SceneManager::LoadScene(scene_names::kGameScene);
             break;
         case 3:
+            EndMenuPause();
             ShowAnalytics("Pause_Home_Btn_Clk");
             interstitial("Pause_Home_Btn_Clk");
             engine::SceneManager::LoadScene(scene_names::kMainMenu);
@@ -139,7 +145,17 @@ void MG_UIManager::CloseObjectivePanel() {
         engine::Log::Info("remote_Data 1");
     }
     if (resumeBtn) resumeBtn->SetActive(false);
+    EndMenuPause();
     HideAllPanels();
+}
+
+// A scene change while paused must not carry frozen time into the next scene.
+void MG_UIManager::OnDestroy() { EndMenuPause(); }
+
+void MG_UIManager::EndMenuPause() {
+    if (!menuPaused_) return;
+    menuPaused_ = false;
+    engine::Time::SetTimeScale(1.f);
 }
 
 void MG_UIManager::ToolBtnClick() {

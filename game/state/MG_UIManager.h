@@ -31,6 +31,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> fpsPickedItems;
 
     void Awake() override;
+    void OnDestroy() override;
 
     void ShowPanel(int panelIndex);
     void HideAllPanels();
@@ -57,6 +58,10 @@ public:
 private:
     void PlayClick();
     void HidePanels();
+    void EndMenuPause();
+
+    // Set while the pause button holds game time still, so only that pause is undone.
+    bool menuPaused_ = false;
     engine::Routine AlertRoutine(std::string text);
     engine::Routine DayEndedRoutine();
     engine::Routine ReloadRoutine(float delay);

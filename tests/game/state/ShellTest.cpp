@@ -139,6 +139,37 @@ TEST_F(ShellTest, PauseMenuButtonsAndTheInvalidType) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
 }
 
+// Mission timers count scaled time, so the pause button must hold it still until the
+// player leaves the pause panel by any of its ways out.
+TEST_F(ShellTest, ThePauseButtonHoldsGameTimeUntilThePanelIsLeft) {
+    struct Exit {
+        const char* name;
+        std::function<void(MG_UIManager&)> leave;
+    };
+    const std::vector<Exit> exits = {
+        {"resume", [](MG_UIManager& u) { u.OnButtonClick(1); }},
+        {"objectives back", [](MG_UIManager& u) { u.CloseObjectivePanel(); }},
+        {"retry", [](MG_UIManager& u) { u.OnButtonClick(2); }},
+        {"home", [](MG_UIManager& u) { u.OnButtonClick(3); }},
+    };
+    for (const auto& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        BuildShell();
+        ui().OnButtonClick(0);
+        EXPECT_EQ(Time::timeScale(), 0.f);
+        const float before = Time::time();
+        Frames(3);
+        EXPECT_EQ(Time::time(), before) << "game time stands still behind the pause panel";
+        exit.leave(ui());
+        EXPECT_EQ(Time::timeScale(), 1.f);
+        Frames(1);
+    }
+    // Opening the objectives panel from the claim control is not a pause.
+    BuildShell();
+    ui().OpenObjectivePanelClaimBtn();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
 TEST_F(ShellTest, FlyerAndCameraViewsShowOneEntryAtATime) {
     BuildShell();
     auto shown = [](const std::vector<Ref<GameObject>>& v) {
