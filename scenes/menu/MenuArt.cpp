@@ -150,10 +150,9 @@ private:
     };
     template <typename Sdf>
     void Shape(Bounds b, vec4 col, Sdf sdf) {
-        const int x0 = std::max(0, int((b.mn.x) * kSize) - 2),
-                  x1 = std::min(kSize - 1, int(b.mx.x * kSize) + 2);
-        const int y0 = std::max(0, int((b.mn.y) * kSize) - 2),
-                  y1 = std::min(kSize - 1, int(b.mx.y * kSize) + 2);
+        // Bounds in this texture's own pixels: the large pictures are not kSize wide.
+        const int x0 = std::max(0, int(b.mn.x * n_) - 2), x1 = std::min(n_ - 1, int(b.mx.x * n_) + 2);
+        const int y0 = std::max(0, int(b.mn.y * n_) - 2), y1 = std::min(n_ - 1, int(b.mx.y * n_) + 2);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const vec2 p{(x + 0.5f) / n_, (y + 0.5f) / n_};

@@ -116,8 +116,9 @@ engine::GameObject& PictureCard(Transform& parent, const std::string& name, cons
     return card.gameObject();
 }
 
+// Raised off centre so the bottom buttons clear the banner strip along the screen's foot.
 Transform& Content(Transform& panel, const std::string& name) {
-    return Element(panel, name, {0.5f, 0.5f}, {0, 0}, {1600, 880}).transform();
+    return Element(panel, name, {0.5f, 0.5f}, {0, 60}, {1600, 880}).transform();
 }
 
 Transform& ModalBox(Transform& panel, const std::string& name, const std::string& title, glm::vec2 size) {
