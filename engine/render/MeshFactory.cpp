@@ -96,21 +96,34 @@ std::shared_ptr<Mesh> MeshFactory::Box(glm::vec3 size) {
     return b.Done("Box");
 }
 
-std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments, int rings) {
-    segments = std::max(segments, 3);
-    rings = std::max(rings, 2);
-    Builder b;
+namespace {
+
+// Rings from the top pole down to the polar angle `end` (pi: the whole sphere).
+std::vector<Ring> SphereRings(float radius, int rings, float end) {
     std::vector<Ring> rs;
     for (int i = 0; i <= rings; ++i) {
-        float theta = kPi * float(i) / float(rings);
+        float theta = end * float(i) / float(rings);
         rs.push_back({radius * std::cos(theta),
                       radius * std::sin(theta),
                       {std::sin(theta), std::cos(theta)},
                       1.f - float(i) / float(rings)});
     }
-    Revolve(b, rs, segments);
+    return rs;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments, int rings) {
+    Builder b;
+    Revolve(b, SphereRings(radius, std::max(rings, 2), kPi), std::max(segments, 3));
     b.mesh->closed = true;
     return b.Done("Sphere");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Dome(float radius, int segments, int rings) {
+    Builder b;
+    Revolve(b, SphereRings(radius, std::max(rings, 1), 0.5f * kPi), std::max(segments, 3));
+    return b.Done("Dome");
 }
 
 std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segments) {

@@ -19,6 +19,8 @@ class MeshFactory {
 public:
     static std::shared_ptr<Mesh> Box(glm::vec3 size = glm::vec3(1.f));
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    // The upper half of a sphere (+Y), open at the equator: a cap for an open tube's end.
+    static std::shared_ptr<Mesh> Dome(float radius = 0.5f, int segments = 24, int rings = 8);
     // Along Y; height includes the two half-sphere caps.
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 16);
     // Along Y, with caps.

@@ -82,21 +82,30 @@ void BuildAirliner(Transform& root) {
         Rotated(*hull, {90.f, 0.f, 0.f});
         hull->GetComponent<engine::MeshRenderer>()->mesh = engine::MeshFactory::Tube(0.5f, 1.f);
     }
-    // The band around the doorway, with the opening on the left.
-    Box("fuselageDoorBandTop", p, {0.f, cy + 1.55f, kDoorZ}, {3.6f, 1.0f, 1.2f}, Visual(kHullWhite));
-    Box("fuselageDoorBandRight", p, {1.55f, cy, kDoorZ}, {1.0f, 3.2f, 1.2f}, Visual(kHullWhite));
-    Box("fuselageDoorBandBottom", p, {0.f, cy - 1.6f, kDoorZ}, {3.4f, 0.9f, 1.2f}, Visual(kHullWhite));
-    Box("fuselageDoorBandAbove", p, {-1.6f, 4.62f, kDoorZ}, {0.7f, 0.65f, 1.2f}, Visual(kHullWhite));
+    // The band around the doorway, with the opening on the left. It fills the gap between the
+    // two tubes from the cabin's outer faces (ceiling top 5.1, floor bottom 2.0, side walls at
+    // +-2.0) out to the hull, and never reaches into the cabin.
+    Box("fuselageDoorBandTop", p, {0.f, 5.4f, kDoorZ}, {3.6f, 0.6f, 1.2f}, Visual(kHullWhite));
+    Box("fuselageDoorBandRight", p, {2.05f, cy, kDoorZ}, {0.15f, 3.2f, 1.2f}, Visual(kHullWhite));
+    Box("fuselageDoorBandBottom", p, {0.f, 1.75f, kDoorZ}, {3.4f, 0.5f, 1.2f}, Visual(kHullWhite));
+    Box("fuselageDoorBandAbove", p, {-2.05f, 4.7f, kDoorZ}, {0.15f, 0.8f, 1.2f}, Visual(kHullWhite));
     Box("doorwayFrameFront", p, {-2.06f, 3.25f, kDoorZ - 0.66f}, {0.08f, 2.3f, 0.12f}, Visual(kHullGrey));
     Box("doorwayFrameRear", p, {-2.06f, 3.25f, kDoorZ + 0.66f}, {0.08f, 2.3f, 0.12f}, Visual(kHullGrey));
     Box("doorwayFrameTop", p, {-2.06f, 4.36f, kDoorZ}, {0.08f, 0.12f, 1.44f}, Visual(kHullGrey));
 
-    auto& nose = Sphere("nose", p, {0.f, cy - 0.15f, -20.f}, r, Visual(kHullWhite));
-    nose.transform().localScale = {1.f, 0.95f, 1.7f};
+    // Nose and tail are half ellipsoids: a whole one reached back through the tube into the
+    // galley and the last rows. A disc closes each tube end where a cap's rim sits off-centre.
+    auto endCap = [&](const std::string& name, glm::vec3 at, float pitch, glm::vec3 scale) {
+        auto& cap = Sphere(name, p, at, r, Visual(kHullWhite));
+        cap.GetComponent<engine::MeshRenderer>()->mesh = engine::MeshFactory::Dome(r);
+        Rotated(cap, {pitch, 0.f, 0.f});
+        cap.transform().localScale = scale;  // x across, y along the hull, z up or down
+        Rotated(Cylinder(name + "Seal", p, {0.f, cy, at.z}, r, 0.02f, Visual(kHullWhite)), {90.f, 0.f, 0.f});
+    };
+    endCap("nose", {0.f, cy - 0.15f, -20.f}, -90.f, {1.f, 1.7f, 0.95f});
     Rotated(Box("cockpitWindows", p, {0.f, cy + 1.05f, -21.7f}, {2.2f, 0.35f, 0.9f}, Visual(kWindow)),
             {-28.f, 0.f, 0.f});
-    auto& tail = Sphere("tailCone", p, {0.f, cy + 0.3f, 18.f}, r, Visual(kHullWhite));
-    tail.transform().localScale = {0.9f, 0.8f, 2.1f};
+    endCap("tailCone", {0.f, cy + 0.3f, 18.f}, 90.f, {0.9f, 2.1f, 0.8f});
     Rotated(Box("tailFin", p, {0.f, 7.3f, 18.8f}, {0.35f, 5.2f, 4.0f}, Visual(kAirlineBlue)),
             {25.f, 0.f, 0.f});
     Rotated(Box("tailFinStripe", p, {0.f, 6.2f, 18.3f}, {0.38f, 0.5f, 3.9f}, Visual(kAirlineOrange)),

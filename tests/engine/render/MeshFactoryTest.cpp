@@ -36,6 +36,7 @@ TEST(MeshFactoryTest, PrimitivesFaceOutwardsAndHaveTheirSize) {
         {"sphere", MeshFactory::Sphere(0.5f, 16, 12), {1, 1, 1}},
         {"capsule", MeshFactory::Capsule(0.3f, 1.8f, 16), {0.6f, 1.8f, 0.6f}},
         {"cylinder", MeshFactory::Cylinder(0.5f, 2.f, 20), {1, 2, 1}},
+        {"dome", MeshFactory::Dome(0.5f, 16, 6), {1, 0.5f, 1}},
     };
     for (const auto& c : cases) {
         ExpectOutwardFacing(*c.mesh, c.name);
@@ -84,7 +85,9 @@ TEST(MeshFactoryTest, CombinePlacesPartsAndKeepsMirroredPartsOutward) {
 TEST(MeshFactoryTest, SolidsAreClosedAndFlatShapesAreNot) {
     for (auto& m : {MeshFactory::Box(), MeshFactory::Sphere(), MeshFactory::Capsule(), MeshFactory::Cylinder()})
         EXPECT_TRUE(m->closed) << m->name;
-    for (auto& m : {MeshFactory::Plane(), MeshFactory::Quad()}) EXPECT_FALSE(m->closed) << m->name;
+    // A dome is open at its rim, so its inside may be seen.
+    for (auto& m : {MeshFactory::Plane(), MeshFactory::Quad(), MeshFactory::Dome()})
+        EXPECT_FALSE(m->closed) << m->name;
     EXPECT_TRUE(MeshFactory::Combine({{MeshFactory::Box(), glm::mat4(1.f)}, {MeshFactory::Sphere(), glm::mat4(1.f)}})
                     ->closed);
     EXPECT_FALSE(

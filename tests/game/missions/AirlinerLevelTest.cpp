@@ -12,6 +12,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/PickDropController.h"
@@ -88,6 +90,32 @@ TEST_F(AirlinerLevelTest, AFreshGameStartsAtTheSecurityCheckWithTheStairs) {
                 0.5f);
     EXPECT_EQ(Find("objectiveBarText0").GetComponent<engine::Text>()->text, "Pick up the security scanner");
     EXPECT_FALSE(Active("scannerButton"));
+}
+
+// The outside hull is a shell for the eye: none of its parts may show inside the cabin
+// (a whole-ellipsoid nose stood in the galley, the doorway band across the aisle).
+TEST_F(AirlinerLevelTest, TheOutsideHullStaysOutOfTheCabin) {
+    Load();
+    const auto cabin = engine::Bounds::FromMinMax({-1.85f, 2.3f, -19.9f}, {1.85f, 4.8f, 15.9f});
+    int parts = 0;
+    for (auto* r : Find("Airliner").GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (!r->mesh || r->mesh->name == "Tube") continue;  // open tubes around the cabin
+        ++parts;
+        const engine::Transform& t = r->gameObject().transform();
+        // An unturned part's box is its true extent; a turned one's box is loose, so its
+        // corners and surface points are what must stay out.
+        if (t.rotation() == glm::quat(1.f, 0.f, 0.f, 0.f)) {
+            EXPECT_FALSE(r->worldBounds().Intersects(cabin)) << r->gameObject().name;
+            continue;
+        }
+        const glm::mat4 m = t.localToWorldMatrix();
+        for (const glm::vec3& v : r->mesh->positions)
+            if (cabin.Contains(glm::vec3(m * glm::vec4(v, 1.f)))) {
+                ADD_FAILURE() << r->gameObject().name << " reaches into the cabin";
+                break;
+            }
+    }
+    EXPECT_GT(parts, 10);
 }
 
 TEST_F(AirlinerLevelTest, ObjectsHeldByTheMissionsFieldsAreNamedAfterThem) {
