@@ -19,6 +19,7 @@ declare -A seeds=(
   [PngDecode]="$src/fuzz/seeds/PngDecode"
   [RemoteValues]="$src/fuzz/seeds/RemoteValues"
   [DeviceOverrides]="$src/fuzz/seeds/DeviceOverrides"
+  [DeviceSettings]="$src/fuzz/seeds/DeviceSettings"
 )
 
 pids=()

@@ -22,11 +22,13 @@ void BuildGameScene(engine::Scene& scene) {
     BuildAirlinerLevel(scene, player, shell);
     BuildSandboxProps(scene);
     BuildSandboxPranks(scene, player, shell);
+    BuildInWorldNativeAd();
     // Pause, level complete, day ended and welcome hold the timed ad back; the tool panels do not.
     if (shell.uiManager) {
         const auto& p = shell.uiManager->panels;
         BuildTimedInterstitial({p.begin(), p.begin() + std::min<size_t>(4, p.size())});
     }
+    BuildDirectNetworkManager();
     BuildAdTestPanel();
     menu::BuildRateUsPopup();
     menu::BuildTurnDeviceScreen();

@@ -1,6 +1,7 @@
 #include "engine/sdk/AnalyticsEventLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,9 +44,16 @@ std::string UtcNowText() {
 }
 
 // One write(2) on an O_APPEND descriptor: lines of concurrent writers never interleave.
+// The log records what the player did, so like the preference file it is
+// this user's alone (also a log left readable by an older build), and a link
+// planted in its place is not written through.
 bool AppendLine(const std::filesystem::path& file, const std::string& line) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    if (::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return false;
+    }
     size_t done = 0;
     bool ok = true;
     while (done < line.size()) {

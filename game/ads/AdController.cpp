@@ -42,12 +42,7 @@ engine::Ref<AdController> AdController::Instance() {
 void AdController::Awake() {
     Log::Info("ID: " + engine::Application::deviceUniqueIdentifier());
     Log::SetFilter(engine::LogFilter::WarningsAndErrors);
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-    } else {
-        instance = this;
-        if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());
-    }
+    if (instance.Claim(*this) && dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());
     MaxSdk::SetHasUserConsent(true);
     MaxSdk::SetDoNotSell(false);
     AdConstants::CountGameSession();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/platform/WallClock.h"
 #include "engine/sdk/AdmobSdk.h"
 #include "engine/sdk/MaxSdk.h"
@@ -44,7 +45,7 @@ public:
     static constexpr const char* AdmobAppOpenLog = "-------- Admob App Open";
 
     // The single controller; absent until one is created, and again once it is destroyed.
-    inline static engine::Ref<AdController> instance;
+    inline static engine::SceneInstance<AdController> instance;
     // `instance`, with an error line when it is absent.
     static engine::Ref<AdController> Instance();
     // The pending reward action: the one of the latest rewarded request.

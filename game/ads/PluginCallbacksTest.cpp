@@ -12,11 +12,7 @@ namespace game {
 using engine::Log;
 
 void PluginCallbacksTest::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    instance.Claim(*this);
 }
 
 void PluginCallbacksTest::OnEnable() {

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneInstance.h"
 
 namespace game {
 
 class PluginCallbacksTest : public engine::Behaviour {
 public:
-    inline static engine::Ref<PluginCallbacksTest> instance;
+    inline static engine::SceneInstance<PluginCallbacksTest> instance;
     std::string dummyRemoteKey;
     int dummyDefaultRemoteValue = 0;
 

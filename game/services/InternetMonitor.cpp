@@ -9,15 +9,11 @@
 namespace game {
 
 void InternetMonitor::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    if (instance.Claim(*this)) engine::DontDestroyOnLoad(gameObject());
 }
 
 void InternetMonitor::Start() {
+    if (!instance.Is(*this)) return;
     if (testUrl.empty()) testUrl = engine::Settings::GetString("services.probeUrl", "https://www.example.com/");
     SetPanel(false);
     if (retryButton) retryConnection_ = retryButton->onClick.AddListener([this] { OnRetryClicked(); });

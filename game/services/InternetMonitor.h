@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/ui/Button.h"
 
 namespace game {
@@ -35,7 +36,7 @@ private:
     engine::Routine RetryRoutine();
     void SetPanel(bool shown);
 
-    inline static engine::Ref<InternetMonitor> instance;
+    inline static engine::SceneInstance<InternetMonitor> instance;
     bool isOnline_ = true;
     bool isChecking_ = false;
     engine::Connection retryConnection_;

@@ -53,14 +53,11 @@ engine::Ref<ZuAnalysisManager> ZuAnalysisManager::instance() {
 }
 
 void ZuAnalysisManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    Instance.Claim(*this);
 }
 
 void ZuAnalysisManager::Start() {
+    if (!Instance.Is(*this)) return;  // a duplicate on its way out starts nothing
     // The controller shares this object; a scene that did not name it still gets it started.
     if (!adController) adController = gameObject().GetComponent<AdController>();
     // Added before the service starts, so the controller starts in the same

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/sdk/AnalyticsService.h"
 #include "engine/sdk/MaxSdk.h"
 #include "game/ads/AdController.h"
@@ -44,7 +45,7 @@ public:
     };
 
     // The single manager; absent until one is created.
-    inline static engine::Ref<ZuAnalysisManager> Instance;
+    inline static engine::SceneInstance<ZuAnalysisManager> Instance;
     // `Instance`, with an error line when it is absent.
     static engine::Ref<ZuAnalysisManager> instance();
 

@@ -1,15 +1,42 @@
 #include "scenes/common/AdPanels.h"
 
 #include "engine/core/Settings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/sdk/InWorldNativeAd.h"
 #include "game/ads/AdTestUI.h"
+#include "game/ads/AdsIds.h"
+#include "game/ads/NativeAdExitHandler.h"
 #include "game/ads/TestingAds.h"
 #include "game/ads/TimerAdController.h"
+#include "game/ads/ZuAdmob.h"
 #include "scenes/common/UiKit.h"
 
 namespace scenes {
 
 using namespace scenes::ui;
 using engine::GameObject;
+
+void BuildDirectNetworkManager() {
+    auto& admob = GameObject::Create("ZuAdmob").AddComponent<game::ZuAdmob>();
+    // The same place and size as the mediation banner it stands in for.
+    admob.bannerId = game::AdsIds::AdmobBannerAdUnitId();
+    admob.bannerPosition = engine::sdk::AdPosition::Bottom;
+    admob.bannerSize = game::ZuAdmob::BannerType::SimpleBanner;
+    admob.appOpenID = game::AdsIds::AdmobAppOpenAdUnitId();
+    admob.Init();
+}
+
+void BuildInWorldNativeAd() {
+    auto* board = engine::Runtime::Current().FindByPath("**/immersiveAds");
+    if (!board) return;  // a level without the billboard has no in-world ad
+    // The space in front of the board where a passer-by sees it.
+    auto& area = board->AddComponent<engine::BoxCollider>();
+    area.center = {0.f, 2.f, 2.f};
+    area.size = {8.f, 4.f, 8.f};
+    area.isTrigger = true;
+    board->AddComponent<engine::sdk::InWorldNativeAd>();
+    board->AddComponent<game::NativeAdExitHandler>();
+}
 
 void BuildTimedInterstitial(const std::vector<engine::Ref<GameObject>>& blockingPanels) {
     auto& canvas = MakeCanvas("TimerAdCanvas", 40);

@@ -22,7 +22,9 @@ void BuildPersistentServices() {
     // The controller starts when the analytics manager's start-up ends.
     auto& ads = services.AddComponent<game::AdController>();
     ads.bannerPosition = engine::sdk::MaxAdViewPosition::BottomCenter;
-    ads.NativeBannerPos = engine::sdk::MaxAdViewPosition::Centered;
+    // At the side: a centred 300x250 MREC would sit on the middle of the menu
+    // panels the player is picking on while it shows.
+    ads.NativeBannerPos = engine::sdk::MaxAdViewPosition::CenterLeft;
     AddServiceComponents(services);
     engine::DontDestroyOnLoad(services);
 

@@ -57,6 +57,25 @@ TEST_F(EventLogTest, AppendsOneLineEachKeepsEarlierRunsAndSkipsATornLine) {
     EXPECT_EQ(seqs.size(), 100u);
 }
 
+TEST_F(EventLogTest, TheLogIsThisUsersAloneAndNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    const auto file = AnalyticsEventLog::path();
+    std::ofstream(file) << R"({"session":"earlier","kind":"event","name":"old"})" << "\n";
+    fs::permissions(file, fs::perms(0644));  // as an older build left it
+    AnalyticsEventLog::Append({{"kind", "event"}, {"name", "a"}});
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(AnalyticsEventLog::ReadAll().size(), 2u);
+
+    const auto elsewhere = dir.path() / "elsewhere.txt";
+    std::ofstream(elsewhere) << "untouched\n";
+    fs::remove(file);
+    fs::create_symlink(elsewhere, file);
+    AnalyticsEventLog::Append({{"kind", "event"}, {"name", "b"}});
+    std::ifstream in(elsewhere);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "untouched\n");
+}
+
 TEST_F(EventLogTest, ServiceCallsComeBackOnLaterFramesOnly) {
     Runtime rt;
     bool checked = false;

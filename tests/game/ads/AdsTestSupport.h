@@ -41,7 +41,7 @@ public:
     bool rewardedAvailable = false;
     game::RewardAction lastRewardAction;
 
-    void Awake() override { instance = this; }
+    void Awake() override { instance.Claim(*this); }
     void ShowAd(AdType type, const std::string& placement, game::RewardAction action) override {
         journal.push_back(std::string("ShowAd(") + Name(type) + "," + placement + "," +
                           (action ? "action" : "none") + ")");
@@ -72,7 +72,7 @@ public:
 
 class FakeAnalytics : public game::ZuAnalysisManager {
 public:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.Claim(*this); }
     void CustomEvent(std::string eventName) override { journal.push_back("CustomEvent(" + eventName + ")"); }
 };
 

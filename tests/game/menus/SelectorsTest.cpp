@@ -9,6 +9,7 @@
 #include "game/menus/ModeSelector.h"
 #include "game/menus/MonkeyCarouselSelector.h"
 #include "game/state/LoadingController.h"
+#include "support/AdsSupport.h"
 
 namespace {
 
@@ -156,8 +157,9 @@ TEST_F(CarouselTest, ArrowsStopAtBothEndsAndOnlyTheMonkeyOnShowIsDrawn) {
     EXPECT_EQ(c.currentIndex(), 0) << "no wrap before the first";
 }
 
-TEST_F(CarouselTest, UnlockGoesThroughTheRewardedAdAndOnlyAGrantedRewardUnlocks) {
-    auto& ads = Add<FakeAdController>("AdController");
+TEST_F(CarouselTest, UnlockGoesThroughTheRewardedAdAndOnlyAWatchedOneUnlocks) {
+    testsupport::ScopedAdSettings adSettings;
+    testsupport::StartAdController();
     Add<FakeAnalytics>("ZuAnalysisManager");
     Add<game::MG_AdController>("MG_AdController");
     auto& c = Carousel();
@@ -165,19 +167,24 @@ TEST_F(CarouselTest, UnlockGoesThroughTheRewardedAdAndOnlyAGrantedRewardUnlocks)
     for (int i = 0; i < 3; ++i) c.rightBtn->Click();
     journal.clear();
     c.monkeys[3].unlockButton->Click();
-    EXPECT_THAT(journal, ElementsAre("ShowAd(REWARDED,Monkey_Unlock,action)"));
-    // The ad closed without a reward: the controller never runs the action.
+    Frames(2);
+    ASSERT_EQ(testsupport::ShowingAd(), "REWARDED");
+    testsupport::CloseFullScreenAd(false);  // before its reward
     EXPECT_FALSE(Prefs::HasKey("MonkeyUnlocked_3"));
     EXPECT_EQ(Of(c.monkeys[3]), (View{true, true, true, false}));
+    EXPECT_THAT(journal, IsEmpty());
 
-    journal.clear();
+    RunFor(2.5f);  // the next rewarded ad may show
     c.monkeys[3].unlockButton->Click();
-    ads.lastRewardAction();  // granted
+    Frames(2);
+    ASSERT_EQ(testsupport::ShowingAd(), "REWARDED");
+    RunFor(2.2f);
+    EXPECT_FALSE(Prefs::HasKey("MonkeyUnlocked_3")) << "not while the ad is up";
+    testsupport::CloseFullScreenAd(true);
     EXPECT_EQ(Prefs::GetInt("MonkeyUnlocked_3", 0), 1);
     EXPECT_EQ(Of(c.monkeys[3]), (View{true, false, false, true}));
-    EXPECT_THAT(journal,
-                ElementsAre("ShowAd(REWARDED,Monkey_Unlock,action)", "CustomEvent(Monkey_3_Unlcoked)"));
-    EXPECT_TRUE(logs.Has("Claim reward for index: 3"));
+    EXPECT_THAT(journal, ElementsAre("CustomEvent(Monkey_3_Unlcoked)"));
+    EXPECT_EQ(logs.Count("Claim reward for index: 3"), 1u);
 }
 
 TEST_F(CarouselTest, WithoutAControllerTheUnlockIsGrantedAtOnce) {

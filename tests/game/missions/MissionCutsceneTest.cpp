@@ -9,7 +9,7 @@
 #include "game/missions/HideWhilePaused.h"
 #include "game/missions/MissionCutsceneController.h"
 #include "support/GameFixture.h"
-#include "game/ads/AdsTestSupport.h"
+#include "support/AdsSupport.h"
 
 namespace {
 
@@ -20,13 +20,12 @@ protected:
     void TearDown() override { game::AdController::instance.Reset(); }
 
     // A 40 s clip; stage absent when nullopt.
-    void Load(std::optional<int> stage, float midPoint = 0.5f, bool withPlayer = true, bool withAds = false) {
+    void Load(std::optional<int> stage, float midPoint = 0.5f, bool withPlayer = true) {
         if (stage)
             engine::Prefs::SetInt("Mission", *stage);
         else
             engine::Prefs::DeleteKey("Mission");
         rt.LoadSceneNow("GameScene", [&](engine::Scene&) {
-            if (withAds) ads = &GameObject::Create("ads").AddComponent<adstest::FakeAdController>();
             canvas = &GameObject::Create("videoCanvas");
             if (withPlayer) {
                 player = &GameObject::Create("videoPlayer", &canvas->transform()).AddComponent<engine::VideoPlayer>();
@@ -46,7 +45,6 @@ protected:
     engine::VideoPlayer* player = nullptr;
     engine::Button* skip = nullptr;
     game::MissionCutsceneController* cutscene = nullptr;
-    adstest::FakeAdController* ads = nullptr;
 };
 
 TEST_F(CutsceneTest, EachStageGetsItsHalfOrNone) {
@@ -104,41 +102,46 @@ TEST_F(CutsceneTest, SkipEndsTheCutsceneThroughEachAdPath) {
     struct Case {
         const char* name;
         bool withAds, rewarded, interstitial;
-        const char* ad;           // the request journalled, "" for none
+        const char* ad;           // the ad on screen after the press
         bool endsAtOnce;          // without waiting
         bool endsAfterASecond;    // real time
     };
     const Case cases[] = {
-        {"no ad controller", false, false, false, "", true, true},
-        {"nothing ready", true, false, false, "", true, true},
-        {"interstitial", true, false, true, "ShowAd(INTERSTITIAL,Skip Cutscene Intr Ad,none)", false, true},
-        {"rewarded", true, true, true, "ShowAd(REWARDED,Skip Cutscene Rewarded Ad,action)", false, false},
+        {"no ad controller", false, false, false, "none", true, true},
+        {"nothing ready", true, false, false, "none", true, true},
+        {"interstitial", true, false, true, "INTER", false, true},
+        {"rewarded", true, true, true, "REWARDED", false, false},
     };
+    // The real controller on the simulated network; the fill says what is ready.
+    // No app-open ad: one would follow each closed interstitial.
+    testsupport::ScopedAdSettings adSettings;
+    engine::Settings::Set("sdk.ads.appopen.fill", "0");
+    engine::Settings::Set("sdk.admob.appopen.fill", "0");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        adstest::journal.clear();
-        Load(-1, 0.5f, true, c.withAds);
-        if (ads) {
-            ads->rewardedAvailable = c.rewarded;
-            ads->interstitialAvailable = c.interstitial;
-        }
+        engine::Settings::Set("sdk.ads.rewarded.fill", c.rewarded ? "1" : "0");
+        engine::Settings::Set("sdk.ads.interstitial.fill", c.interstitial ? "1" : "0");
+        Load(-1, 0.5f, true);
+        if (c.withAds) testsupport::StartAdController();  // its loads answered; the clip plays on
         Frames(4);
         skip->Click();
         EXPECT_EQ(!Shown(), c.endsAtOnce);
-        EXPECT_EQ(adstest::journal.empty() ? std::string() : adstest::journal.back(), c.ad);
+        Frames(2);
+        EXPECT_EQ(testsupport::ShowingAd(), c.ad);
         RunFor(1.1f);
         EXPECT_EQ(!Shown(), c.endsAfterASecond);
         if (c.rewarded) {
             EXPECT_TRUE(player->isPlaying()) << "plays on until the reward comes";
-            ads->lastRewardAction();
+            RunFor(1.f);
+            testsupport::CloseFullScreenAd(true);
             EXPECT_FALSE(Shown());
-            ads->lastRewardAction();  // a second grant finds it finished
+        } else if (testsupport::ShowingAd() != "none") {
+            testsupport::CloseFullScreenAd();
         }
         EXPECT_EQ(logs.Count("Cutscene Finished."), 1u);
         logs.Clear();
         skip->Click();  // once finished, skip does nothing
         EXPECT_FALSE(logs.Has("Cutscene Skip Button Pressed."));
-        ads = nullptr;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/pranks/PeeController.h"
 #include "game/pranks/PopThrower.h"
+#include "support/AdsSupport.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 using engine::GameObject;
@@ -36,8 +37,9 @@ protected:
     }
 };
 
-TEST_F(PeePopTest, PeeLabelCyclesAndTheSecondPressWaitsForTheAd) {
-    auto& ads = Add<adstest::FakeAdController>("ads");
+TEST_F(PeePopTest, PeeLabelCyclesAndTheSecondPressWaitsForAWatchedAd) {
+    testsupport::ScopedAdSettings adSettings;
+    testsupport::StartAdController();
     auto& pee = Pee(2);
     Frames(1);
     EXPECT_EQ(label.text, "1");
@@ -48,15 +50,23 @@ TEST_F(PeePopTest, PeeLabelCyclesAndTheSecondPressWaitsForTheAd) {
     EXPECT_TRUE(pee.peeEffectObject->activeSelf());
     RunFor(1.1f);
     EXPECT_FALSE(pee.peeEffectObject->activeSelf());
-    // Gated: the ad is asked for, nothing plays, and asking again asks again.
-    button.Click();
+    // Gated: the rewarded ad shows and nothing plays; closed before its reward, nothing ever does.
     button.Click();
     EXPECT_EQ(label.text, "3");
-    EXPECT_EQ(std::count(adstest::journal.begin(), adstest::journal.end(), "ShowAd(REWARDED,Pee_Watch_Video,action)"), 2);
+    Frames(2);
+    ASSERT_EQ(testsupport::ShowingAd(), "REWARDED");
+    testsupport::CloseFullScreenAd(false);
     EXPECT_EQ(pee.peeCount(), 1);
     EXPECT_FALSE(pee.peeEffectObject->activeSelf());
-    ads.lastRewardAction();
-    EXPECT_TRUE(logs.Has("Ad finished. Playing pee effect."));
+    // Asking again asks again; watched to its reward, the pee plays once the ad is closed.
+    RunFor(2.5f);
+    button.Click();
+    Frames(2);
+    ASSERT_EQ(testsupport::ShowingAd(), "REWARDED");
+    RunFor(2.2f);
+    EXPECT_FALSE(pee.peeEffectObject->activeSelf()) << "not while the ad is up";
+    testsupport::CloseFullScreenAd(true);
+    EXPECT_EQ(logs.Count("Ad finished. Playing pee effect."), 1u);
     EXPECT_TRUE(pee.peeEffectObject->activeSelf());
     EXPECT_EQ(pee.peeCount(), 2);
     EXPECT_FALSE(icon.activeSelf());
@@ -81,8 +91,9 @@ TEST_F(PeePopTest, PeeCycleOfOneOrLessRunsFree) {
     EXPECT_TRUE(adstest::journal.empty());
 }
 
-TEST_F(PeePopTest, PopLabelsGateAndThrowsHalfASecondLater) {
-    auto& ads = Add<adstest::FakeAdController>("ads");
+TEST_F(PeePopTest, PopLabelsGateOnAWatchedAdAndThrowHalfASecondLater) {
+    testsupport::ScopedAdSettings adSettings;
+    testsupport::StartAdController();
     auto& camGo = GameObject::Create("Main Camera");
     camGo.tag = "MainCamera";
     camGo.AddComponent<engine::Camera>();
@@ -110,17 +121,22 @@ TEST_F(PeePopTest, PopLabelsGateAndThrowsHalfASecondLater) {
     RunFor(0.1f);
     EXPECT_EQ(thrown, 1);
     press();  // gated
-    RunFor(0.6f);
+    Frames(2);
+    ASSERT_EQ(testsupport::ShowingAd(), "REWARDED");
+    RunFor(2.2f);
     EXPECT_EQ(thrown, 1);
-    ads.lastRewardAction();
+    testsupport::CloseFullScreenAd(true);
     RunFor(0.6f);
     EXPECT_EQ(thrown, 2);
     press();
     press();
     press();
+    RunFor(2.5f);  // the next rewarded ad may show
     press();  // back at 1: gated again
+    Frames(2);
+    EXPECT_EQ(testsupport::ShowingAd(), "REWARDED");
+    testsupport::CloseFullScreenAd(false);
     EXPECT_EQ(labels, (std::vector<std::string>{"1", "3", "2", "1", "1", "3"}));
-    EXPECT_EQ(std::count(adstest::journal.begin(), adstest::journal.end(), "ShowAd(REWARDED,Pop_Watch_Video,action)"), 2);
     EXPECT_TRUE(logs.Has("Throw index: 3"));
     EXPECT_EQ(engine::Prefs::GetInt("PopThrowIndex", -1), 1);
     EXPECT_TRUE(icon.activeSelf());
