@@ -4,18 +4,16 @@
 // wired without a back end. One instance, kept across scene loads.
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "game/ads/GenericSingletonClass.h"
 
 namespace game {
 
-class AnalyticsManager : public engine::Behaviour {
+class AnalyticsManager : public GenericSingletonClass<AnalyticsManager> {
 public:
+    static constexpr const char* kTypeName = "AnalyticsManager";
+
     enum class rewardedstate { FREE_COINS, EXTRA_LIFE, POWER_INCREASE, HEALTH_INCREASE, UNLOCK_LEVEL, NO_VIDEO, UNLOCK_PLAYER, DOUBLE_COINS };
     enum class levelState { LEVEL_STARTED, LEVEL_ENDED, HIGH_LEVEL_STARTED, HIGH_LEVEL_ENDED, OTHER_MODES };
-
-    // The stored instance, else one found in the loaded scenes, else a new
-    // object named "AnalyticsManager" that survives scene loads.
-    static AnalyticsManager& Instance();
 
     bool TimeSpentAnalytics = true;
 
@@ -49,12 +47,6 @@ public:
     void MatchesLoss() {}
     void NeverAskAgainForRemoveAds() {}
     void crossPromotionAnalysis(const std::string&) {}
-
-    // A later duplicate removes its own object.
-    void Awake() override;
-
-private:
-    inline static engine::Ref<AnalyticsManager> instance_;
 };
 
 }  // namespace game
