@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "game/state/HudFocus.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/gameplay/LevelParts.h"
 
@@ -37,12 +38,14 @@ MissionUi BuildMissionUi() {
     MissionUi ui;
     auto& hud = MakeCanvas("MissionHud", 5);
     Transform& root = hud.transform();
+    // The whole mission HUD stands back while the player is in the sandbox.
+    if (game::HudFocus::instance) game::HudFocus::instance->AddBox(game::HudFocus::Focus::Mission, hud.gameObject());
 
-    // Message bar, under the shell's task line.
+    // Message bar, under the top row's buttons and clear of the objective bar.
     auto& bar =
-        Panel(root, "msgBarUi", {0.5f, 0.8f}, {0.f, 0.f}, {1400.f, 110.f}, {0.05f, 0.08f, 0.16f, 0.9f});
+        Panel(root, "msgBarUi", {0.5f, 0.825f}, {0.f, 0.f}, {1400.f, 96.f}, {0.05f, 0.08f, 0.16f, 0.9f});
     ui.msgBarUi = &bar.gameObject();
-    ui.msgBarText = &Label(bar.transform(), "msgBarText", "", 44, {0.5f, 0.5f}, {0.f, 0.f}, {1360.f, 100.f},
+    ui.msgBarText = &Label(bar.transform(), "msgBarText", "", 44, {0.5f, 0.5f}, {0.f, 0.f}, {1360.f, 90.f},
                            TextAnchor::MiddleCenter, {1.f, 0.9f, 0.35f, 1.f}, true);
     ui.msgBarUi->SetActive(false);
 
@@ -115,6 +118,10 @@ MissionUi BuildMissionUi() {
                                {1.f, 0.4f, 0.35f, 1.f});
     auto& fb = *failed.transform().GetChild(0);
     ui.levelFailedUi = &failed;
+    if (auto& focus = game::HudFocus::instance) {
+        focus->AddModal(complete);
+        focus->AddModal(failed);
+    }
     ui.levelFailedRetry = &MakeButton(fb, "levelFailedRetryBtn", "RETRY", {0.32f, 0.2f}, {0.f, 0.f},
                                       {380.f, 120.f}, palette::kButton);
     ui.levelFailedHome = &MakeButton(fb, "levelFailedHomeBtn", "HOME", {0.68f, 0.2f}, {0.f, 0.f},

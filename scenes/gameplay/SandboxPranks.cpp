@@ -25,6 +25,7 @@
 #include "game/interaction/PickableObject.h"
 #include "game/pranks/BananaHitCount.h"
 #include "game/pranks/CollisionHandler.h"
+#include "game/pranks/EventGame.h"
 #include "game/pranks/FPSAttack.h"
 #include "game/pranks/GunShooter.h"
 #include "game/pranks/MonkeyAnimatorController.h"
@@ -36,6 +37,7 @@
 #include "game/pranks/RandomCharacterSpawner.h"
 #include "game/pranks/RandomVoicePlayer.h"
 #include "game/pranks/SimpleBullet.h"
+#include "game/state/HudFocus.h"
 #include "game/state/MG_UIManager.h"
 #include "scenes/characters/CharacterClips.h"
 #include "scenes/characters/CharacterLook.h"
@@ -221,7 +223,10 @@ GameObject& BuildBanana(Transform* root, glm::vec3 at) {
     return banana;
 }
 
-void BuildBananaTarget(Transform* root, Transform& hud) {
+// The target stands in the sandbox from the start; the bananas, the hit
+// counter, the arrow and the outline come with the banana step (the step's
+// object is returned), so no banana counts before the chain asks for one.
+GameObject& BuildBananaTarget(Transform* root, Transform& hud) {
     const glm::vec3 at{16.f, kMat, 8.2f};
     ch::RigOptions options;
     options.controller = ch::WalkerSet(false);
@@ -233,6 +238,7 @@ void BuildBananaTarget(Transform* root, Transform& hud) {
     GameObject& target = *rig.root;
     auto& outline = target.AddComponent<engine::Outline>();
     outline.outlineColor = {0.2f, 1.f, 0.3f, 1.f};
+    outline.SetEnabled(false);
     auto& effects = target.AddComponent<game::PlayHitEffects>();
     effects.hitChAnimator = rig.animator;
     effects.hitCharacter = &target;
@@ -261,6 +267,7 @@ void BuildBananaTarget(Transform* root, Transform& hud) {
                     {{0.2f, 1.f, 0.3f, 1.f}, false});
     tip.transform().SetLocalEulerAngles({45.f, 0.f, 45.f});
     Box("arrowChShaft", &arrow.transform(), {0.f, 0.25f, 0.f}, {0.08f, 0.35f, 0.08f}, {{0.2f, 1.f, 0.3f, 1.f}, false});
+    arrow.SetActive(false);
 
     // The hit counter on the HUD.
     // Under the objective box on the left, clear of the message bar; held to
@@ -268,11 +275,15 @@ void BuildBananaTarget(Transform* root, Transform& hud) {
     auto& bar = ui::Panel(hud, "hitBar", {0.f, 0.7f}, {190, -170}, {300, 110});
     ui::Label(bar.transform(), "hitBarTitle", "BANANA HITS", 28, {0.5f, 0.72f}, {0, 0}, {280, 40},
               engine::TextAnchor::MiddleCenter, kBanana, true);
+    if (game::HudFocus::instance) game::HudFocus::instance->AddBox(game::HudFocus::Focus::Sandbox, bar.gameObject());
     auto& count = ui::Label(bar.transform(), "hitText", std::to_string(0), 44, {0.5f, 0.3f}, {0, 0}, {280, 56},
                             engine::TextAnchor::MiddleCenter, ui::palette::kText, true);
 
-    Box("bananaStand", root, {14.6f, kMat + 0.4f, 9.9f}, {0.5f, 0.8f, 0.5f}, {{0.3f, 0.55f, 0.85f, 1.f}});
-    auto& banana = BuildBanana(root, {14.6f, kMat + 0.9f, 9.9f});
+    bar.gameObject().SetActive(false);
+
+    auto& step = Point("bananaStep", root, {});
+    Box("bananaStand", &step.transform(), {14.6f, kMat + 0.4f, 9.9f}, {0.5f, 0.8f, 0.5f}, {{0.3f, 0.55f, 0.85f, 1.f}});
+    auto& banana = BuildBanana(&step.transform(), {14.6f, kMat + 0.9f, 9.9f});
     auto& counter = banana.AddComponent<game::BananaHitCount>();
     counter.hitBar = &bar.gameObject();
     counter.hitText = &count;
@@ -281,6 +292,18 @@ void BuildBananaTarget(Transform* root, Transform& hud) {
     counter.glassses = &glasses;
     counter.rearmOnPick = true;
     count.text = std::to_string(engine::Prefs::GetInt("HitBananaCount", 0));
+
+    auto& events = step.AddComponent<game::EventGame>();
+    engine::Ref<GameObject> barRef(bar.gameObject()), arrowRef(arrow);
+    engine::Ref<engine::Outline> outlineRef(outline);
+    auto show = [barRef, arrowRef, outlineRef](bool shown) {
+        if (barRef) barRef->SetActive(shown);
+        if (arrowRef) arrowRef->SetActive(shown);
+        if (outlineRef) outlineRef->SetEnabled(shown);
+    };
+    events.OnEnableEvent.AddListener([show] { show(true); });
+    events.OnDisableEvent.AddListener([show] { show(false); });
+    return step;
 }
 
 std::shared_ptr<engine::AnimatorController> BatController() {
@@ -471,14 +494,21 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
     BuildRandomWalkers(root, bat.button);
     BuildGroupWalkers(root, bat.button);
     GameObject& monkeyTrigger = BuildMonkey(root);
-    BuildBananaTarget(root, hud.transform());
+    GameObject& bananaStep = BuildBananaTarget(root, hud.transform());
     if (player.camera) {
         BuildBat(player, *bat.button);
         BuildGun(player, *gun.button);
         BuildPee(player, *pee.button, *pee.count, *pee.icon);
     }
     BuildPop(*pop.button, *pop.count, *pop.icon);
-    BuildSandboxTasks(root, player, shell, monkeyTrigger);
+    BuildSandboxTasks(root, player, shell, monkeyTrigger, bananaStep);
+
+    // The sandbox's ground, for the HUD: the play mat and a stride around it.
+    if (auto& focus = game::HudFocus::instance) {
+        focus->player = player.body;
+        focus->sandboxCentre = {kMatCentre.x, kMatCentre.z};
+        focus->sandboxHalfSize = glm::vec2(kMatSize.x, kMatSize.z) / 2.f + 3.f;
+    }
 }
 
 }  // namespace scenes

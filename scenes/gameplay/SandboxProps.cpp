@@ -27,10 +27,8 @@ using namespace scenes::geo;
 
 namespace {
 
-// The sandbox sits on a play mat to the right of the player's start, clear
-// of the security area and the way to the stairs.
-constexpr glm::vec3 kMatCentre{15.f, 0.f, 11.f};
-constexpr glm::vec3 kMatSize{12.f, 0.06f, 12.f};
+// The play mat lies to the right of the player's start, clear of the
+// security area and the way to the stairs.
 constexpr float kMatTop = 0.06f;
 const glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.f};
 const glm::vec4 kMetal{0.55f, 0.58f, 0.62f, 1.f};

@@ -16,6 +16,10 @@ class TapToUIInteract;
 
 namespace scenes {
 
+// The play mat everything of the sandbox stands on: its centre and size.
+inline constexpr glm::vec3 kMatCentre{15.f, 0.f, 11.f};
+inline constexpr glm::vec3 kMatSize{12.f, 0.06f, 12.f};
+
 void BuildSandboxProps(engine::Scene& scene);
 
 // An empty object at a local position, for spots, view points and holders.

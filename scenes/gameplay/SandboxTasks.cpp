@@ -28,6 +28,7 @@
 #include "game/pranks/ElsaTriggerHandler.h"
 #include "game/pranks/ObjectiveDisplay.h"
 #include "game/pranks/TaskController.h"
+#include "game/state/HudFocus.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/MG_UIManager.h"
 #include "game/state/PreferenceManager.h"
@@ -409,6 +410,7 @@ GameObject& BuildPhotoCamera(Transform* root, const PlayerParts& player) {
     // Between the move stick and the banana counter on the left edge.
     auto& tool = ui::Element(hud.transform(), "cameraTool", {0.f, 0.f}, {190, 455}, {220, 100});
     // The holder stays active so its state runs; the button is its first child.
+    if (game::HudFocus::instance) game::HudFocus::instance->AddBox(game::HudFocus::Focus::Sandbox, tool);
     auto& toolState = tool.AddComponent<game::PersistentEnableState>();
     toolState.preferenceKey = "Sandbox_CameraTool";
     toolState.keyValue = 0;
@@ -453,7 +455,8 @@ GameObject& BuildPhotoCamera(Transform* root, const PlayerParts& player) {
 
 }  // namespace
 
-void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellParts& shell, GameObject& monkeyTrigger) {
+void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellParts& shell, GameObject& monkeyTrigger,
+                       GameObject& bananaStep) {
     const TaskChain chain = LoadTaskChain();
     game::MG_UIManager* ui = shell.uiManager;
 
@@ -477,6 +480,7 @@ void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellPa
     auto& controller = GameObject::Create("taskController", root).AddComponent<game::TaskController>();
     controller.tasks.resize(14);
     for (size_t i = 0; i < steps.stepObjects.size(); ++i) controller.tasks[2 + 2 * i].taskObject = steps.stepObjects[i];
+    controller.tasks[12].taskObject = &bananaStep;
 
     auto& guideTalk = GameObject::Create("elsaDialogueManager", root).AddComponent<game::ElsaDialogueManager>();
     if (ui) guideTalk.dialogueText = ui->elsaSideText;

@@ -10,8 +10,9 @@
 
 namespace scenes {
 
-// `monkeyTrigger` is the monkey's "Monkey Trigger".
+// `monkeyTrigger` is the monkey's "Monkey Trigger"; `bananaStep` is what the
+// banana step shows while it runs.
 void BuildSandboxTasks(engine::Transform* root, const PlayerParts& player, const ShellParts& shell,
-                       engine::GameObject& monkeyTrigger);
+                       engine::GameObject& monkeyTrigger, engine::GameObject& bananaStep);
 
 }  // namespace scenes

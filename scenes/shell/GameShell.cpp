@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "game/ads/MG_AdController.h"
+#include "game/state/HudFocus.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/MG_UIManager.h"
 #include "game/state/SceneNames.h"
@@ -64,6 +65,13 @@ ShellParts BuildGameShell(engine::Scene& scene) {
     auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-200, 260}, {360, 110}, {0.16f, 0.24f, 0.4f, 0.8f});
     auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 28, {0.5f, 0.5f},
                            {0, 0}, {340, 100});
+    // The task line and the guide's line speak in the sandbox only, and only
+    // while they have something to say.
+    auto& focus = GameObject::Create("hudFocus").AddComponent<game::HudFocus>();
+    // Claimed now, so the builders after this one can hand it their boxes.
+    game::HudFocus::instance.Claim(focus);
+    focus.AddBox(game::HudFocus::Focus::Sandbox, taskBox.gameObject(), &taskText);
+    focus.AddBox(game::HudFocus::Focus::Sandbox, elsaBox.gameObject(), &elsaText);
     auto& pauseBtn =
         MakeButton(root, "pauseBtn", "II", {1.f, 1.f}, {-80, -70}, {110, 110}, palette::kPanel, 52);
     auto& toolBtn =
@@ -136,6 +144,8 @@ ShellParts BuildGameShell(engine::Scene& scene) {
     ui.elsaSideText = &elsaText;
     ui.alertText = &alert.gameObject();
     ui.resumeBtn = &resume.gameObject();
+
+    for (GameObject* modal : {&pause, &complete, &dayEnded, &welcome}) focus.AddModal(*modal);
 
     auto& handlerGo = GameObject::Create("MG_GameHandler");
     auto& handler = handlerGo.AddComponent<game::MG_GameHandler>();
