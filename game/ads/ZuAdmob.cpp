@@ -9,6 +9,7 @@
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ZuRemoteConfig.h"
+#include "game/services/TenjinSdkInitializer.h"
 
 namespace game {
 
@@ -123,6 +124,11 @@ void ZuAdmob::RequestBanner() {
     }
     Log::Info("admob banner ID: " + bannerId);
     bannerView = engine::sdk::BannerView::Create(bannerId, size, bannerPosition);
+    // The attribution SDK follows each banner object; without its initializer this does nothing.
+    if (bannerSize == BannerType::AnchoredBannerAutoHeight || bannerSize == BannerType::AnchoredBannerCustomHeight)
+        TenjinSdkInitializer::AdmobAdaptiveBannerViewSubscription(bannerId);
+    else
+        TenjinSdkInitializer::AdmobBannerSubscription(bannerId);
     auto& v = *bannerView;
     std::weak_ptr<engine::sdk::BannerView> weak = bannerView;
     v.OnBannerAdLoaded.AddListener([weak] {
@@ -171,6 +177,7 @@ void ZuAdmob::RequestAppOpen() {
         Log::Info("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
         if (!self) return;
         self->appOpenAd = ad;
+        TenjinSdkInitializer::AdmobAppOpenSubscription(self->appOpenID);
         ad->OnAdPaid.AddListener([](const engine::sdk::AdValue& v) {
             Log::Info(fmt::format("App open ad paid {0} {1}.", v.value, v.currencyCode));
         });

@@ -22,9 +22,10 @@ void BuildPersistentServices() {
     // The controller starts when the analytics manager's start-up ends.
     auto& ads = services.AddComponent<game::AdController>();
     ads.bannerPosition = engine::sdk::MaxAdViewPosition::BottomCenter;
-    // At the side: a centred 300x250 MREC would sit on the middle of the menu
-    // panels the player is picking on while it shows.
-    ads.NativeBannerPos = engine::sdk::MaxAdViewPosition::CenterLeft;
+    // In the top-left corner: a centred 300x250 MREC would sit on the middle of
+    // the menu panels the player picks on while it shows; there it leaves their
+    // SAVE buttons, the settings toggles and the right-hand entries free.
+    ads.NativeBannerPos = engine::sdk::MaxAdViewPosition::TopLeft;
     AddServiceComponents(services);
     engine::DontDestroyOnLoad(services);
 

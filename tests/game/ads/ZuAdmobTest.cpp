@@ -7,9 +7,11 @@
 
 #include "AdControllerFixture.h"
 #include "engine/sdk/AdmobSdk.h"
+#include "engine/sdk/AttributionSdk.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ZuAdmob.h"
 #include "game/ads/ZuRemoteConfig.h"
+#include "game/services/TenjinSdkInitializer.h"
 
 namespace {
 
@@ -68,6 +70,25 @@ TEST_F(ZuAdmobTest, WithoutTheSwitchNoBannerIsRequestedAndShowingDoesNothing) {
     RunFor(0.5f);
     EXPECT_FALSE(z.bannerView);
     EXPECT_TRUE(LiveAdmobBanners().empty());
+}
+
+TEST_F(ZuAdmobTest, TheAttributionSdkFollowsEachBannerAndAppOpenAdByItsKind) {
+    engine::sdk::AttributionSdk::ResetForTests();
+    Control("ads.ids.TenjinKey", "k3y");
+    engine::GameObject::Create("Tenjin").AddComponent<game::TenjinSdkInitializer>();
+    ZuRemoteConfig::use_admob_banner = ZuRemoteConfig::use_admob_appOpen = true;
+    auto& z = MakeAdmob();
+    z.bannerSize = ZuAdmob::BannerType::AnchoredBannerAutoHeight;
+    Frames(1);
+    z.Init();
+    RunFor(1.5f);
+    z.bannerSize = ZuAdmob::BannerType::SimpleBanner;
+    z.LoadBanner();
+    RunFor(0.5f);
+    EXPECT_THAT(engine::sdk::AttributionSdk::GetInstance("k3y")->adUnitSubscriptions(),
+                testing::UnorderedElementsAre("adaptive_banner:ca-app-pub-5/5", "app_open:ca-app-pub-5/6",
+                                              "banner:ca-app-pub-5/5"));
+    engine::sdk::AttributionSdk::ResetForTests();
 }
 
 TEST_F(ZuAdmobTest, TheCustomAnchoredHeightIsDensityTimesPointsRoundedHalfToEven) {
