@@ -94,9 +94,10 @@ MissionUi BuildMissionUi() {
 
     ui.scannerButton = &MakeButton(root, "scannerButton", "SCAN", {0.5f, 0.2f}, {0.f, 0.f}, {320.f, 120.f},
                                    palette::kButtonBlue, 46);
-    ui.acceptedButton = &MakeButton(root, "acceptedButton", "CLEAR", {0.38f, 0.1f}, {0.f, 0.f},
+    // On the scan button's row (never shown together), clear of the banner below.
+    ui.acceptedButton = &MakeButton(root, "acceptedButton", "CLEAR", {0.38f, 0.2f}, {0.f, 0.f},
                                     {320.f, 120.f}, palette::kButtonGreen, 46);
-    ui.rejectedButton = &MakeButton(root, "rejectedButton", "REJECT", {0.62f, 0.1f}, {0.f, 0.f},
+    ui.rejectedButton = &MakeButton(root, "rejectedButton", "REJECT", {0.62f, 0.2f}, {0.f, 0.f},
                                     {320.f, 120.f}, palette::kButtonRed, 46);
     ui.placeButton = &MakeButton(root, "placeButton", "PLACE BAG", {0.5f, 0.2f}, {0.f, 0.f}, {360.f, 120.f},
                                  palette::kButton, 44);

@@ -363,7 +363,7 @@ void BuildObjectivesRow(GameObject& panel, game::ObjectiveDisplay& display) {
         display.claimedKeyBtns.emplace_back(&claimed.gameObject());
     }
 
-    auto& strip = ui::Panel(panel.transform(), "objectiveStrip", {0.5f, 0.f}, {0, 72}, {1100, 112},
+    auto& strip = ui::Panel(panel.transform(), "objectiveStrip", {0.5f, 0.f}, {0, 215}, {1100, 112},
                             ui::palette::kPanelLight);
     display.objectiveText = &ui::Label(strip.transform(), "objectiveText", "Claim the glowing key above.", 38,
                                        {0.f, 0.5f}, {400, 0}, {760, 100}, engine::TextAnchor::MiddleLeft);

@@ -25,9 +25,10 @@ namespace {
 // A centred modal panel with a title; returns the panel object. `name` is
 // its field name (panels<i>), `part` names its box and title.
 GameObject& Modal(engine::Transform& root, const std::string& name, const std::string& part,
-                  const std::string& title, glm::vec2 size = {1100, 700}) {
+                  const std::string& title, glm::vec2 size = {1100, 700}, float raise = 0.f) {
     auto& shade = FullScreenPanel(root, name, {0, 0, 0, 0.55f}).gameObject();
-    auto& box = Panel(shade.transform(), part + "Box", {0.5f, 0.5f}, {0, 0}, size, {0.07f, 0.11f, 0.2f, 1.f});
+    auto& box =
+        Panel(shade.transform(), part + "Box", {0.5f, 0.5f}, {0, raise}, size, {0.07f, 0.11f, 0.2f, 1.f});
     Label(box.transform(), part + "Title", title, 72, {0.5f, 1.f}, {0, -80}, {size.x - 80, 110},
           TextAnchor::MiddleCenter, palette::kText, true);
     return shade;
@@ -81,17 +82,19 @@ ShellParts BuildGameShell(engine::Scene& scene) {
     alert.gameObject().SetActive(false);
 
     // Panel 0: pause, with resume, retry, home and the volume sliders.
-    auto& pause = Modal(root, "panels0", "pausePanel", "PAUSED", {1100, 780});
+    // Raised and kept short: the objectives strip goes below it, and both stay above the
+    // banner along the screen's foot.
+    auto& pause = Modal(root, "panels0", "pausePanel", "PAUSED", {1100, 660}, 70.f);
     auto& pb = BoxOf(pause);
     auto& resume =
-        MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.73f}, {0, 0}, {460, 110}, palette::kButtonGreen);
-    auto& retry = MakeButton(pb, "retryButton", "RETRY", {0.3f, 0.55f}, {0, 0}, {380, 100}, palette::kButton);
+        MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.68f}, {0, 0}, {460, 110}, palette::kButtonGreen);
+    auto& retry = MakeButton(pb, "retryButton", "RETRY", {0.3f, 0.49f}, {0, 0}, {380, 100}, palette::kButton);
     auto& home =
-        MakeButton(pb, "homeButton", "HOME", {0.7f, 0.55f}, {0, 0}, {380, 100}, palette::kButtonBlue);
-    Label(pb, "musicLabel", "Music", 40, {0.2f, 0.34f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
-    Label(pb, "soundLabel", "Sound", 40, {0.2f, 0.18f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
-    auto& musicSlider = MakeSlider(pb, "musicSlider", {0.6f, 0.34f}, {0, 0}, {560, 36});
-    auto& soundSlider = MakeSlider(pb, "soundSlider", {0.6f, 0.18f}, {0, 0}, {560, 36});
+        MakeButton(pb, "homeButton", "HOME", {0.7f, 0.49f}, {0, 0}, {380, 100}, palette::kButtonBlue);
+    Label(pb, "musicLabel", "Music", 40, {0.2f, 0.31f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
+    Label(pb, "soundLabel", "Sound", 40, {0.2f, 0.15f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
+    auto& musicSlider = MakeSlider(pb, "musicSlider", {0.6f, 0.31f}, {0, 0}, {560, 36});
+    auto& soundSlider = MakeSlider(pb, "soundSlider", {0.6f, 0.15f}, {0, 0}, {560, 36});
     auto& volumes = pause.AddComponent<game::SettingsManager>();
     volumes.musicSlider = &musicSlider;
     volumes.soundSlider = &soundSlider;

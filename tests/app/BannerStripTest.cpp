@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/BuildList.h"
+#include "support/PrefsFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// The standard banner (320x50 points at the simulated density of 2) sits at the foot of the
+// screen, centred, in the menus and in play; a button under it cannot be pressed.
+class BannerStripTest : public testsupport::PrefsFixture {
+protected:
+    void TearDown() override { Screen::SetSize(1920, 1080); }
+};
+
+TEST_F(BannerStripTest, NoButtonLiesUnderTheBanner) {
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    Screen::SetSize(1280, 720);  // the smallest window: the strip is tallest on the canvas
+    Prefs::SetInt("IsFirstInstall", 1);
+    constexpr float kDensity = 2.f, kBannerW = 320.f * kDensity, kBannerH = 50.f * kDensity;
+    const float left = (1280.f - kBannerW) * 0.5f, right = left + kBannerW;
+    for (int scene : {1, 2}) {
+        SCOPED_TRACE(scene == 1 ? "menus" : "gameplay");
+        Runtime rt;
+        SceneManager::SetBuildList(scenes::BuildList());
+        rt.LoadSceneNow(scene);
+        rt.RunFrames(2);
+        int checked = 0;
+        for (Button* b : FindObjectsOfType<Button>(true)) {
+            auto* rect = b->gameObject().GetComponent<RectTransform>();
+            auto* canvas = b->gameObject().GetComponentInParent<Canvas>(true);
+            if (!rect || !canvas || canvas->isWorldSpace()) continue;  // signs in the world move with it
+            const Rect r = rect->screenRect();
+            if (r.xMax() <= left || r.xMin() >= right) continue;  // beside the banner
+            ++checked;
+            EXPECT_GE(r.yMin(), kBannerH) << b->gameObject().name;
+        }
+        EXPECT_GT(checked, 5) << "the scene's buttons were found";
+    }
+}
+
+}  // namespace
