@@ -21,6 +21,7 @@
 #include "engine/core/RegularFile.h"
 #include "engine/core/Utf8.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/PrivateFile.h"
 
 namespace engine {
 namespace {
@@ -220,66 +221,6 @@ void Load(Store& store) {
     store.entries = std::move(entries);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Temporary file, flushed to the device, renamed over the old file, then the
-// directory flushed so the rename itself survives a power cut. Until the
-// rename the old file is untouched; the rename replaces it in one step.
-bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string& error) {
-    fs::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    DataDir::CreatePrivate(dir);  // a failure shows up as the open below failing
-
-    fs::path tmp = file;
-    tmp += ".tmp";
-    // A stale temporary file (an earlier crash), or a link planted in its place,
-    // is removed rather than written through; the new one is created fresh and
-    // readable by this user only, since it holds the player's data.
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
-        error = "cannot remove the stale " + tmp.string() + ": " + ErrnoText(errno);
-        return false;
-    }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot create " + tmp.string() + ": " + ErrnoText(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    if (!ok) error = "cannot write " + tmp.string() + ": " + ErrnoText(errno);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = "cannot flush " + tmp.string() + ": " + ErrnoText(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = "cannot close " + tmp.string() + ": " + ErrnoText(errno);
-    }
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        error = "cannot rename " + tmp.string() + " to " + file.string() + ": " + ErrnoText(errno);
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0) {
-        // The new file is in place; only its durability across a power cut is in doubt.
-        Log::Warning("Prefs: could not flush folder {}: {}", dir.string(), ErrnoText(errno));
-    }
-    if (dfd >= 0) ::close(dfd);
-    return true;
-}
-
 void OpenFile(const fs::path& file) {
     Store& s = TheStore();
     s = Store{};
@@ -434,7 +375,7 @@ bool Prefs::Save() {
                    e.what());
         return false;
     }
-    if (!WriteAtomically(s.file, bytes, error)) {
+    if (!WritePrivateFileAtomically(s.file, bytes, error)) {
         Log::Error("Prefs: save to {} failed ({}); changes kept in memory", s.file.string(), error);
         return false;
     }

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/PrivateFile.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -203,10 +203,9 @@ bool Display::Impl::Save(const std::filesystem::path& path) {
     tex.data() = std::move(rgb);
     const auto png = tex.EncodeToPNG();
     if (png.empty()) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    if (!out) {
-        Log::Error("Display: cannot write the screenshot {}.", path.string());
+    std::string error;
+    if (!WritePrivateFileAtomically(path, {reinterpret_cast<const char*>(png.data()), png.size()}, error)) {
+        Log::Error("Display: cannot write the screenshot {}: {}", path.string(), error);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/PrivateFile.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture2D.h"
 
@@ -78,28 +79,14 @@ engine::Routine CameraCaptureDisplay::CaptureRoutine() {
     StartRoutine(PanelRoutine());
 }
 
-// Written next to the file and renamed over it, so a failed write never
-// leaves half a picture behind.
+// A failed write never leaves half a picture behind, and the photo is the player's alone.
 bool CameraCaptureDisplay::Save(const engine::Texture2D& picture) {
     const std::vector<uint8_t> png = picture.EncodeToPNG();
-    auto temp = savedImagePath_;
-    temp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        out.flush();
-        if (png.empty() || !out.good()) {
-            engine::Log::Error("❌ Could not save the picture at " + savedImagePath_.string() + ".");
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, savedImagePath_, ec);
-    if (ec) {
-        engine::Log::Error("❌ Could not save the picture at " + savedImagePath_.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
+    std::string error = "the picture could not be encoded";
+    if (png.empty() ||
+        !engine::WritePrivateFileAtomically(savedImagePath_, {reinterpret_cast<const char*>(png.data()), png.size()},
+                                            error)) {
+        engine::Log::Error("❌ Could not save the picture at " + savedImagePath_.string() + ": " + error);
         return false;
     }
     return true;

@@ -114,6 +114,9 @@ TEST_F(CameraCaptureDrawnTest, ACaptureIsSavedFlashedAndItsPanelHiddenFiveSecond
     EXPECT_EQ(png.width, 160);
     EXPECT_EQ(png.height, 90);
     EXPECT_EQ(png.channels, 3);
+    EXPECT_EQ(std::filesystem::status(File()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "a photo is the player's alone";
 
     RunFor(1.f);
     EXPECT_FALSE(c.flashImage->gameObject().activeSelf()) << "the flash is over in about 2/3 s";
