@@ -50,6 +50,9 @@ void MG_UIManager::ShowPanel(int panelIndex) {
 
 void MG_UIManager::HideAllPanels() {
     HidePanels();
+    // Every way out of the pause panel lets time run again (the objectives'
+    // CONTINUE leaves it through here too).
+    EndMenuPause();
     currentPanelIndex = -1;
     PlayClick();
 }

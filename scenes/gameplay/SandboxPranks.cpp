@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/interaction/PersistentEnableState.h"
 #include "game/interaction/PickableObject.h"
+#include "game/interaction/PickDropController.h"
 #include "game/pranks/BananaHitCount.h"
 #include "game/pranks/CollisionHandler.h"
 #include "game/pranks/EventGame.h"
@@ -223,10 +224,37 @@ GameObject& BuildBanana(Transform* root, glm::vec3 at) {
     return banana;
 }
 
+// A banana from the bunch for the BANANA button: thrown, it lies a while and is gone.
+engine::Template LooseBananaTemplate() {
+    return engine::Template("looseBanana", [](Transform* parent) -> GameObject& {
+        auto& banana = BuildBanana(parent, {});
+        banana.name = "looseBanana";
+        engine::Ref<GameObject> self(banana);
+        banana.GetComponent<game::PickableObject>()->OnDropped.AddListener([self] {
+            if (self) engine::Destroy(*self, 6.f);
+        });
+        return banana;
+    });
+}
+
+// BANANA puts a banana in the empty hands: during the banana step the one
+// that counts, wherever it lies, so the player need not chase it after each
+// throw; otherwise a loose one from the bunch.
+void BindBananaTool(engine::Button& button, GameObject& countedBanana) {
+    engine::Ref<GameObject> counted(countedBanana);
+    button.onClick.AddListener([counted, loose = LooseBananaTemplate()] {
+        auto& hands = game::PickDropController::Instance;
+        if (!hands || hands->isHolding) return;
+        GameObject* banana = counted && counted->activeInHierarchy() ? counted.get() : nullptr;
+        if (!banana) banana = engine::Instantiate(loose, hands->transform().position(), hands->transform().rotation());
+        if (banana) hands->TryPick(banana->GetComponent<game::PickableObject>());
+    });
+}
+
 // The target stands in the sandbox from the start; the bananas, the hit
 // counter, the arrow and the outline come with the banana step (the step's
 // object is returned), so no banana counts before the chain asks for one.
-GameObject& BuildBananaTarget(Transform* root, Transform& hud) {
+GameObject& BuildBananaTarget(Transform* root, Transform& hud, engine::Button& bananaTool) {
     const glm::vec3 at{16.f, kMat, 8.2f};
     ch::RigOptions options;
     options.controller = ch::WalkerSet(false);
@@ -282,6 +310,8 @@ GameObject& BuildBananaTarget(Transform* root, Transform& hud) {
     bar.gameObject().SetActive(false);
 
     auto& step = Point("bananaStep", root, {});
+    // Where a visitor stands to throw at the target, for tools and scenarios.
+    Point("bananaThrowViewPoint", root, {15.3f, kMat, 10.8f});
     Box("bananaStand", &step.transform(), {14.6f, kMat + 0.4f, 9.9f}, {0.5f, 0.8f, 0.5f}, {{0.3f, 0.55f, 0.85f, 1.f}});
     auto& banana = BuildBanana(&step.transform(), {14.6f, kMat + 0.9f, 9.9f});
     auto& counter = banana.AddComponent<game::BananaHitCount>();
@@ -291,6 +321,7 @@ GameObject& BuildBananaTarget(Transform* root, Transform& hud) {
     counter.arrowCh = &arrow;
     counter.glassses = &glasses;
     counter.rearmOnPick = true;
+    BindBananaTool(bananaTool, banana);
     count.text = std::to_string(engine::Prefs::GetInt("HitBananaCount", 0));
 
     auto& events = step.AddComponent<game::EventGame>();
@@ -469,6 +500,24 @@ ToolButton MakeTool(Transform& panel, const std::string& name, const std::string
     return t;
 }
 
+const glm::vec4 kBananaButton{0.98f, 0.85f, 0.25f, 1.f};
+
+// The holder of a tool earned in the task chain, over a greyed slot naming
+// the task that brings it; the tool's button, the holder's only child, is
+// shown across launches once earned (under `key`).
+GameObject& RewardSlot(Transform& grid, const std::string& name, const std::string& label, const std::string& task,
+                       glm::vec2 at, const std::string& key) {
+    auto& locked = ui::Panel(grid, name + "Locked", {0.f, 0.5f}, at, {150, 120}, {0.3f, 0.32f, 0.38f, 1.f});
+    ui::Label(locked.transform(), name + "LockedLabel", label + "\n" + task, 24, {0.5f, 0.5f}, {0, 0}, {140, 110},
+              engine::TextAnchor::MiddleCenter, {0.65f, 0.67f, 0.72f, 1.f}, true);
+    auto& slot = ui::Element(grid, name, {0.f, 0.5f}, at, {150, 120});
+    auto& state = slot.AddComponent<game::PersistentEnableState>();
+    state.preferenceKey = key;
+    state.keyValue = 0;
+    state.child = true;
+    return slot;
+}
+
 }  // namespace
 
 void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellParts& shell) {
@@ -480,13 +529,20 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
     if (shell.uiManager && shell.uiManager->panels.size() > 5) toolPanel = shell.uiManager->panels[5].get();
     auto& hud = ui::MakeCanvas("PrankHud", 6);
     Transform& tools = toolPanel ? toolPanel->transform() : hud.transform();
-    auto& grid = ui::Panel(tools, "prankTools", {0.f, 0.5f}, {-180, 0}, {350, 420}, ui::palette::kPanelLight);
+    auto& grid = ui::Panel(tools, "prankTools", {0.f, 0.5f}, {-180, 0}, {350, 560}, ui::palette::kPanelLight);
     ui::Label(grid.transform(), "prankToolsTitle", "PRANKS", 40, {0.5f, 1.f}, {0, -50}, {330, 70},
               engine::TextAnchor::MiddleCenter, ui::palette::kText, true);
-    const ToolButton bat = MakeTool(grid.transform(), "baseBallBtn", "BAT", {90, 25}, ui::palette::kButton, "");
-    const ToolButton gun = MakeTool(grid.transform(), "fireButton", "GUN", {260, 25}, ui::palette::kButtonBlue, "");
-    const ToolButton pee = MakeTool(grid.transform(), "peeButton", "PEE", {90, -125}, {0.95f, 0.8f, 0.15f, 1.f}, "pee");
-    const ToolButton pop = MakeTool(grid.transform(), "popThrowButton", "POP", {260, -125}, {0.55f, 0.35f, 0.2f, 1.f}, "pop");
+    const ToolButton bat = MakeTool(grid.transform(), "baseBallBtn", "BAT", {90, 120}, ui::palette::kButton, "");
+    const ToolButton gun = MakeTool(grid.transform(), "fireButton", "GUN", {260, 120}, ui::palette::kButtonBlue, "");
+    const ToolButton pee = MakeTool(grid.transform(), "peeButton", "PEE", {90, -25}, {0.95f, 0.8f, 0.15f, 1.f}, "pee");
+    const ToolButton pop = MakeTool(grid.transform(), "popThrowButton", "POP", {260, -25}, {0.55f, 0.35f, 0.2f, 1.f}, "pop");
+    // BANANA and PHOTO are rewards of the task chain: each shows once its
+    // task is claimed, over a slot that says which task brings it.
+    GameObject& bananaTool = RewardSlot(grid.transform(), "bananaTool", "BANANA", "TASK 2", {90, -170}, "Sandbox_BananaTool");
+    auto& bananaBtn = ui::MakeButton(bananaTool.transform(), "bananaBtn", "BANANA", {0.5f, 0.5f}, {0, 0}, {150, 120},
+                                     kBananaButton, 28);
+    ShowIfEarned(bananaTool);
+    GameObject& cameraTool = RewardSlot(grid.transform(), "cameraTool", "PHOTO", "TASK 6", {260, -170}, "Sandbox_CameraTool");
 
     // Where a visitor stands to meet the random spawner's walker, for scenarios.
     Point("walkerViewPoint", root, {16.2f, kMat, 11.3f});
@@ -494,14 +550,14 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
     BuildRandomWalkers(root, bat.button);
     BuildGroupWalkers(root, bat.button);
     GameObject& monkeyTrigger = BuildMonkey(root);
-    GameObject& bananaStep = BuildBananaTarget(root, hud.transform());
+    GameObject& bananaStep = BuildBananaTarget(root, hud.transform(), bananaBtn);
     if (player.camera) {
         BuildBat(player, *bat.button);
         BuildGun(player, *gun.button);
         BuildPee(player, *pee.button, *pee.count, *pee.icon);
     }
     BuildPop(*pop.button, *pop.count, *pop.icon);
-    BuildSandboxTasks(root, player, shell, monkeyTrigger, bananaStep);
+    BuildSandboxTasks(root, player, shell, {&monkeyTrigger, &bananaStep, &bananaTool, &cameraTool});
 
     // The sandbox's ground, for the HUD: the play mat and a stride around it.
     if (auto& focus = game::HudFocus::instance) {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Outline.h"
 #include "game/interaction/DelayScript.h"
 #include "game/interaction/DoorState.h"
@@ -203,6 +204,13 @@ void BuildBaggageTug(Transform* root) {
 }
 
 }  // namespace
+
+void ShowIfEarned(GameObject& holder) {
+    auto* state = holder.GetComponent<game::PersistentEnableState>();
+    engine::Transform* first = holder.transform().GetChild(0);
+    if (!state || !first || state->preferenceKey.empty()) return;
+    first->gameObject().SetActive(engine::Prefs::GetInt(state->preferenceKey, state->keyValue) == 1);
+}
 
 GameObject& Point(const std::string& name, Transform* parent, glm::vec3 at) {
     auto& go = GameObject::Create(name, parent);

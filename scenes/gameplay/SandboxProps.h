@@ -27,6 +27,10 @@ engine::GameObject& Point(const std::string& name, engine::Transform* parent, gl
 // Everything a player can pick up: on the "Pickable" layer, a body, an
 // outline, and carried at its own size.
 game::PickableObject& MakePickable(engine::GameObject& go, float mass);
+// Gives a holder's first child the look its PersistentEnableState will give
+// it at start, already at build time: inside a panel not shown yet that
+// start waits for the first showing.
+void ShowIfEarned(engine::GameObject& holder);
 // A standing sign with a world-space button the player taps from close by;
 // its "<name>ViewPoint" child is where a visitor stands to use it.
 game::TapToUIInteract& MakeKiosk(engine::Transform* parent, const std::string& name, const std::string& label,

@@ -1,6 +1,7 @@
 #include "scenes/gameplay/SandboxTasks.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,9 +27,9 @@
 #include "game/pranks/CameraCaptureDisplay.h"
 #include "game/pranks/ElsaDialogueManager.h"
 #include "game/pranks/ElsaTriggerHandler.h"
+#include "game/pranks/EventGame.h"
 #include "game/pranks/ObjectiveDisplay.h"
 #include "game/pranks/TaskController.h"
-#include "game/state/HudFocus.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/MG_UIManager.h"
 #include "game/state/PreferenceManager.h"
@@ -38,6 +39,7 @@
 #include "scenes/common/Geometry.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/content/Content.h"
+#include "scenes/gameplay/ConfettiBurst.h"
 #include "scenes/gameplay/SandboxProps.h"
 
 namespace scenes {
@@ -187,10 +189,7 @@ std::vector<Ref<GameObject>> BuildRewardShelf(Transform* root) {
                 Cylinder("keyRing", p, {0.f, 0.12f, 0.f}, 0.04f, 0.02f, {gold, false}).transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
                 Box("keyShaft", p, {0.f, 0.05f, 0.f}, {0.02f, 0.1f, 0.02f}, {gold, false});
                 break;
-            case 1:  // bananas
-                for (int b = -1; b <= 1; ++b)
-                    Sphere("rewardBanana", p, {0.03f * float(b), 0.06f, 0.f}, 0.03f, {{1.f, 0.86f, 0.2f, 1.f}, false})
-                        .transform().localScale = {0.05f, 0.13f, 0.05f};
+            case 1:  // the bananas are carried: their reward is the BANANA tool
                 break;
             case 2:  // boxing gloves
                 for (float x : {-0.04f, 0.04f}) Sphere("rewardGlove", p, {x, 0.05f, 0.f}, 0.045f, {{0.9f, 0.15f, 0.15f, 1.f}, false});
@@ -340,10 +339,30 @@ GameObject& KeyButton(Transform& slot, int task, const Ref<game::ObjectiveDispla
     return key.gameObject();
 }
 
+// Paper bits over a key, thrown when its task is claimed (hidden again by
+// the display's confetti routine).
+GameObject& Confetti(Transform& row, int task, glm::vec2 at) {
+    auto& confetti = ui::Element(row, "confetti" + std::to_string(task), {0.f, 0.5f}, at, {10, 10});
+    const glm::vec4 colours[] = {{1.f, 0.3f, 0.35f, 1.f}, {1.f, 0.85f, 0.2f, 1.f}, {0.3f, 0.85f, 0.45f, 1.f},
+                                 {0.35f, 0.6f, 1.f, 1.f}, {0.9f, 0.45f, 0.95f, 1.f}};
+    for (int b = 0; b < 28; ++b) {
+        auto& bit = ui::Panel(confetti.transform(), "confettiBit", {0.5f, 0.5f}, {0, 0}, {14, 22},
+                              colours[size_t(b) % std::size(colours)], false);
+        bit.raycastTarget = false;
+    }
+    confetti.AddComponent<ConfettiBurst>();
+    confetti.SetActive(false);
+    return confetti;
+}
+
 // The objectives row along the top of the pause/objectives panel, and the
 // objective line with next-task and continue below its box.
 void BuildObjectivesRow(GameObject& panel, game::ObjectiveDisplay& display) {
     Ref<game::ObjectiveDisplay> displayRef(display);
+    // Tasks claimed before this load have had their confetti: opening the
+    // panel shows their claimed looks again, quietly.
+    auto celebrated = std::make_shared<std::vector<bool>>();
+    for (int i = 0; i < kTasks; ++i) celebrated->push_back(game::PreferenceManager::GetClaimState(i));
     auto& row = ui::Element(panel.transform(), "objectiveRow", {0.5f, 1.f}, {0, -72}, {1000, 120});
     for (int i = 0; i < kTasks; ++i) {
         auto& slot = ui::Element(row.transform(), "objectiveSlot" + std::to_string(i), {0.f, 0.5f},
@@ -361,6 +380,18 @@ void BuildObjectivesRow(GameObject& panel, game::ObjectiveDisplay& display) {
         display.lockedKeyBtns.emplace_back(&locked.gameObject());
         display.keyBtns.emplace_back(&key);
         display.claimedKeyBtns.emplace_back(&claimed.gameObject());
+    }
+    // After the slots, so the paper flies over the keys beside the claimed one.
+    for (int i = 0; i < kTasks; ++i) {
+        auto& confetti = Confetti(row.transform(), i, {62.5f + 125.f * float(i), 0});
+        auto& claimedEvents = display.claimedKeyBtns[size_t(i)]->AddComponent<game::EventGame>();
+        Ref<GameObject> confettiRef(confetti);
+        claimedEvents.OnEnableEvent.AddListener([celebrated, confettiRef, i] {
+            if ((*celebrated)[size_t(i)] || !confettiRef) return;
+            (*celebrated)[size_t(i)] = true;
+            confettiRef->SetActive(true);
+        });
+        display.confettiParticle.emplace_back(&confetti);
     }
 
     auto& strip = ui::Panel(panel.transform(), "objectiveStrip", {0.5f, 0.f}, {0, 215}, {1100, 112},
@@ -393,11 +424,11 @@ void BuildObjectivesRow(GameObject& panel, game::ObjectiveDisplay& display) {
     display.resumeBtn = &resume.gameObject();
 }
 
-// The photo camera: its button on the HUD once the camera is claimed, a
-// preview for 5 s after each picture, a photo board beside the guide that
-// keeps the last one, and the flash. Returns the button's holder, the
-// camera task's reward.
-GameObject& BuildPhotoCamera(Transform* root, const PlayerParts& player) {
+// The photo camera: its button in the tool panel once the camera is
+// claimed (the holder is the camera task's reward), a preview for 5 s after
+// each picture, a photo board beside the guide that keeps the last one, and
+// the flash.
+void BuildPhotoCamera(Transform* root, const PlayerParts& player, GameObject& tool) {
     auto& go = GameObject::Create("cameraCaptureDisplay", root);
     auto& camera = go.AddComponent<game::CameraCaptureDisplay>();
     camera.targetCamera = player.camera;
@@ -406,24 +437,17 @@ GameObject& BuildPhotoCamera(Transform* root, const PlayerParts& player) {
     shutter.clip = engine::SoundBank::Get("shutter");
     camera.shutterSound = &shutter;
 
-    auto& hud = ui::MakeCanvas("PhotoHud", 7);
-    // Between the move stick and the banana counter on the left edge.
-    auto& tool = ui::Element(hud.transform(), "cameraTool", {0.f, 0.f}, {190, 455}, {220, 100});
-    // The holder stays active so its state runs; the button is its first child.
-    if (game::HudFocus::instance) game::HudFocus::instance->AddBox(game::HudFocus::Focus::Sandbox, tool);
-    auto& toolState = tool.AddComponent<game::PersistentEnableState>();
-    toolState.preferenceKey = "Sandbox_CameraTool";
-    toolState.keyValue = 0;
-    toolState.child = true;
-    auto& button = ui::MakeButton(tool.transform(), "photoBtn", "PHOTO", {0.5f, 0.5f}, {0, 0}, {220, 100},
-                                  ui::palette::kButtonBlue, 36);
+    auto& button = ui::MakeButton(tool.transform(), "photoBtn", "PHOTO", {0.5f, 0.5f}, {0, 0}, {150, 120},
+                                  ui::palette::kButtonBlue, 30);
     Ref<game::CameraCaptureDisplay> cameraRef(camera);
     button.onClick.AddListener([cameraRef] {
         if (cameraRef) cameraRef->CaptureToUI();
     });
-    button.gameObject().SetActive(false);
+    ShowIfEarned(tool);
 
-    auto& panel = ui::Panel(hud.transform(), "cameraPanel", {1.f, 0.5f}, {-230, -40}, {400, 250},
+    // The preview hangs under the task line, clear of the tool panel it was taken from.
+    auto& hud = ui::MakeCanvas("PhotoHud", 7);
+    auto& panel = ui::Panel(hud.transform(), "cameraPanel", {0.5f, 1.f}, {0, -300}, {400, 250},
                             {0.95f, 0.95f, 0.92f, 1.f});
     auto& preview = ui::Element(panel.transform(), "displayImage", {0.5f, 0.5f}, {0, 10}, {370, 208});
     camera.displayImage = &preview.AddComponent<engine::RawImage>();
@@ -450,13 +474,13 @@ GameObject& BuildPhotoCamera(Transform* root, const PlayerParts& player) {
     std::error_code ec;
     boardCanvas.SetActive(std::filesystem::exists(engine::DataDir::File(game::CameraCaptureDisplay::FileName), ec));
     camera.displayImage1Canvas = &boardCanvas;
-    return tool;
 }
 
 }  // namespace
 
-void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellParts& shell, GameObject& monkeyTrigger,
-                       GameObject& bananaStep) {
+void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellParts& shell,
+                       const SandboxTaskParts& parts) {
+    GameObject& monkeyTrigger = *parts.monkeyTrigger;
     const TaskChain chain = LoadTaskChain();
     game::MG_UIManager* ui = shell.uiManager;
 
@@ -480,7 +504,7 @@ void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellPa
     auto& controller = GameObject::Create("taskController", root).AddComponent<game::TaskController>();
     controller.tasks.resize(14);
     for (size_t i = 0; i < steps.stepObjects.size(); ++i) controller.tasks[2 + 2 * i].taskObject = steps.stepObjects[i];
-    controller.tasks[12].taskObject = &bananaStep;
+    controller.tasks[12].taskObject = parts.bananaStep;
 
     auto& guideTalk = GameObject::Create("elsaDialogueManager", root).AddComponent<game::ElsaDialogueManager>();
     if (ui) guideTalk.dialogueText = ui->elsaSideText;
@@ -495,7 +519,9 @@ void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellPa
     display.displayTextString = chain.claimTexts;
     display.elsaStrings = chain.elsaStrings;
     display.objectsToBePicked = BuildRewardShelf(root);
-    display.objectsToBePicked[5] = &BuildPhotoCamera(root, player);
+    display.objectsToBePicked[1] = parts.bananaTool;
+    BuildPhotoCamera(root, player, *parts.cameraTool);
+    display.objectsToBePicked[5] = parts.cameraTool;
     display.elsaManager = &guideTalk;
     if (shell.pauseUi) BuildObjectivesRow(*shell.pauseUi, display);
 

@@ -10,9 +10,15 @@
 
 namespace scenes {
 
-// `monkeyTrigger` is the monkey's "Monkey Trigger"; `bananaStep` is what the
-// banana step shows while it runs.
+// What the pranks hand the task chain.
+struct SandboxTaskParts {
+    engine::GameObject* monkeyTrigger = nullptr;  // the monkey's "Monkey Trigger"
+    engine::GameObject* bananaStep = nullptr;     // shown while the banana step runs
+    engine::GameObject* bananaTool = nullptr;     // BANANA's holder in the tool panel: the bananas' reward
+    engine::GameObject* cameraTool = nullptr;     // PHOTO's empty holder there: the camera's reward
+};
+
 void BuildSandboxTasks(engine::Transform* root, const PlayerParts& player, const ShellParts& shell,
-                       engine::GameObject& monkeyTrigger, engine::GameObject& bananaStep);
+                       const SandboxTaskParts& parts);
 
 }  // namespace scenes
