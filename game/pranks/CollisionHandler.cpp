@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "game/pranks/HitStop.h"
 #include "game/pranks/RandomCharacterSpawner.h"
 
 namespace game {
@@ -42,6 +43,7 @@ void CollisionHandler::PlayAudioHit() {
 }
 
 void CollisionHandler::PlayHitParticle() {
+    HitStop::Hit();
     if (!particleEffcet) return;
     particleEffcet->SetActive(true);
     if (auto* ps = particleEffcet->GetComponent<engine::ParticleSystem>()) ps->Play();

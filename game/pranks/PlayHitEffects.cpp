@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/interaction/PersistentEnableState.h"
 #include "game/pranks/BananaHitCount.h"
+#include "game/pranks/HitStop.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void PlayHitEffects::PlayHitParticle() {
 }
 
 engine::Routine PlayHitEffects::DisableParticles() {
+    HitStop::Hit();
     if (particleEffcet) {
         particleEffcet->SetActive(true);
         if (auto* ps = particleEffcet->GetComponent<engine::ParticleSystem>()) ps->Play();

@@ -141,6 +141,10 @@ std::shared_ptr<AnimationClip> Angry() {
         .Done();
 }
 
+// Seated hands rest on the thighs: upper arms down by the sides, tucked in,
+// forearms forward and turned in over the lap.
+const V kSitArmL{16, 0, 12}, kSitArmR{16, 0, -12}, kSitForeL{50, -22, 0}, kSitForeR{50, 22, 0};
+
 std::shared_ptr<AnimationClip> Sit(const char* name, const char* face, float length) {
     return Make(name, length, true)
         .Face(0.f, face)
@@ -150,10 +154,10 @@ std::shared_ptr<AnimationClip> Sit(const char* name, const char* face, float len
         .Rot(kLegR, {{0.f, {84, 0, -3}}})
         .Rot(kShinL, {{0.f, {-80, 0, 0}}})
         .Rot(kShinR, {{0.f, {-80, 0, 0}}})
-        .Rot(kArmL, {{0.f, {38, 0, -4}}})
-        .Rot(kArmR, {{0.f, {38, 0, 4}}})
-        .Rot(kForeL, {{0.f, {40, 0, 0}}})
-        .Rot(kForeR, {{0.f, {40, 0, 0}}})
+        .Rot(kArmL, {{0.f, kSitArmL}})
+        .Rot(kArmR, {{0.f, kSitArmR}})
+        .Rot(kForeL, {{0.f, kSitForeL}})
+        .Rot(kForeR, {{0.f, kSitForeR}})
         .Scale(kTorso, {{0.f, V(1.f)}, {length * 0.5f, {1.015f, 1.03f, 1.015f}}, {length, V(1.f)}})
         .Rot(kHead, {{0.f, V(0)}, {length * 0.3f, {0, 22, 0}}, {length * 0.45f, {-5, 22, 3}}, {length * 0.7f, {3, -12, 0}}, {length, V(0)}})
         .Done();
@@ -172,10 +176,10 @@ std::shared_ptr<AnimationClip> SitTalk() {
 std::shared_ptr<AnimationClip> SitAngry() {
     return Make("SitAngry", 1.5f, false)
         .Face(0.f, "FaceAngry")
-        .Rot(kArmL, {{0.f, {38, 0, -4}}, {0.12f, {110, 0, -30}}, {0.3f, {140, 0, -25}}, {0.5f, {110, 0, -30}}, {0.7f, {140, 0, -25}}, {0.9f, {110, 0, -30}}, {1.5f, {38, 0, -4}}})
-        .Rot(kArmR, {{0.f, {38, 0, 4}}, {0.12f, {140, 0, 25}}, {0.3f, {110, 0, 30}}, {0.5f, {140, 0, 25}}, {0.7f, {110, 0, 30}}, {0.9f, {140, 0, 25}}, {1.5f, {38, 0, 4}}})
-        .Rot(kForeL, {{0.f, {40, 0, 0}}, {0.15f, {80, 0, 0}}, {1.2f, {80, 0, 0}}, {1.5f, {40, 0, 0}}})
-        .Rot(kForeR, {{0.f, {40, 0, 0}}, {0.15f, {80, 0, 0}}, {1.2f, {80, 0, 0}}, {1.5f, {40, 0, 0}}})
+        .Rot(kArmL, {{0.f, kSitArmL}, {0.12f, {110, 0, -30}}, {0.3f, {140, 0, -25}}, {0.5f, {110, 0, -30}}, {0.7f, {140, 0, -25}}, {0.9f, {110, 0, -30}}, {1.5f, kSitArmL}})
+        .Rot(kArmR, {{0.f, kSitArmR}, {0.12f, {140, 0, 25}}, {0.3f, {110, 0, 30}}, {0.5f, {140, 0, 25}}, {0.7f, {110, 0, 30}}, {0.9f, {140, 0, 25}}, {1.5f, kSitArmR}})
+        .Rot(kForeL, {{0.f, kSitForeL}, {0.15f, {80, 0, 0}}, {1.2f, {80, 0, 0}}, {1.5f, kSitForeL}})
+        .Rot(kForeR, {{0.f, kSitForeR}, {0.15f, {80, 0, 0}}, {1.2f, {80, 0, 0}}, {1.5f, kSitForeR}})
         .Rot(kHead, {{0.f, V(0)}, {0.2f, {-10, 14, 0}}, {0.4f, {-10, -14, 0}}, {0.6f, {-10, 14, 0}}, {0.8f, {-10, -14, 0}}, {1.5f, V(0)}})
         .Pos(kBody, {{0.f, {0, -0.19f, 0.02f}}, {0.3f, {0, -0.16f, 0.02f}}, {0.45f, {0, -0.19f, 0.02f}}, {0.7f, {0, -0.16f, 0.02f}}, {0.85f, {0, -0.19f, 0.02f}}})
         .Under(Clip("Sit"))

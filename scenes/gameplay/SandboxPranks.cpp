@@ -29,6 +29,7 @@
 #include "game/pranks/EventGame.h"
 #include "game/pranks/FPSAttack.h"
 #include "game/pranks/GunShooter.h"
+#include "game/pranks/HitStop.h"
 #include "game/pranks/MonkeyAnimatorController.h"
 #include "game/pranks/MonkeyMaterialChanger.h"
 #include "game/pranks/MultiCharacterSpawner.h"
@@ -523,6 +524,8 @@ GameObject& RewardSlot(Transform& grid, const std::string& name, const std::stri
 void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellParts& shell) {
     auto& sandbox = GameObject::Create("SandboxPranks");
     auto* root = &sandbox.transform();
+    // Every hit on a character lands with a beat of stillness.
+    sandbox.AddComponent<game::HitStop>();
 
     // The prank buttons sit in the tool panel, to its left, so TOOLS shows and hides them together.
     engine::GameObject* toolPanel = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
+#include "game/pranks/HitStop.h"
 #include "game/pranks/PlayHitEffects.h"
 #include "tests/game/pranks/PrankFixture.h"
 
@@ -108,6 +109,31 @@ TEST_F(HitReactionTest, BananaTargetCleanUpRetiresIt) {
     EXPECT_TRUE(target.activeSelf());
     RunFor(3.f);
     EXPECT_FALSE(target.activeSelf());
+}
+
+// A hit holds the frame for a beat of real time, then time runs again; a
+// second hit during the hold adds nothing, and a pause is never undone.
+TEST_F(HitReactionTest, AHitHoldsTheFrameForABeatAndNeverUndoesAPause) {
+    auto& stop = engine::GameObject::Create("hitStop").AddComponent<game::HitStop>();
+    Walker w = MakeWalker("walker");
+    Frames(1);
+    w.handler->CheckAttackCount();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), stop.heldScale);
+    const float before = engine::Time::time();
+    Frames(3);
+    EXPECT_LT(engine::Time::time() - before, 0.01f) << "the frame holds";
+    w.handler->PlayHitParticle();
+    Frames(4);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f) << "the first hit's beat ends on time";
+    EXPECT_FALSE(stop.holding());
+
+    w.handler->PlayHitParticle();
+    engine::Time::SetTimeScale(0.f);  // the pause panel opens during the hold
+    Frames(12);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    w.handler->PlayHitParticle();
+    EXPECT_FALSE(stop.holding()) << "nothing to hold while paused";
+    engine::Time::SetTimeScale(1.f);
 }
 
 }  // namespace
