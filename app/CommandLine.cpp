@@ -49,6 +49,8 @@ std::string HelpText() {
            "  --seed N            seed the random generator\n"
            "  --scenario FILE     run a scenario file on the virtual clock, then exit\n"
            "                      (0 when it passes, 1 when a command fails)\n"
+           "  --autoplay          a bot plays the whole game through the player's controls\n"
+           "                      (in a window: any key or click takes over)\n"
            "  --sdk KEY=VALUE     set a simulation control (repeatable)\n"
            "  --remote-config F   remote-configuration values the simulated service serves (JSON object)\n"
            "  --country CC        country the simulated ad SDKs report (same as --sdk sdk.ads.country=CC)\n"
@@ -133,6 +135,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.seed = s;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--scenario") {
             if (!value(v)) return r;
             o.scenario = v;
@@ -173,6 +177,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.headless && o.offscreen) r.error = "options --headless and --offscreen exclude each other";
+    if (o.autoplay && o.scenario) r.error = "options --autoplay and --scenario exclude each other";
     return r;
 }
 

@@ -17,6 +17,7 @@ struct Options {
     bool headless = false;
     bool offscreen = false;
     bool fullscreen = false;
+    bool autoplay = false;
     int windowWidth = 1280;
     int windowHeight = 720;
     float frameDt = 1.f / 60.f;

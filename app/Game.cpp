@@ -31,6 +31,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Display.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/services/ZuAnalysisManager.h"
 #include "scenes/BuildList.h"
 
@@ -122,7 +123,9 @@ bool StopRequested(engine::Runtime& rt) {
 
 int RunGame(const Options& options) {
     const bool scenario = options.scenario.has_value();
-    if (scenario) {
+    // A bot's run is watched like a scenario's: every line on stdout, as a QA device.
+    const bool qaRun = scenario || options.autoplay;
+    if (qaRun) {
         // Scenario runs print every log line on stdout for whoever drives them.
         engine::Log::SetStdoutEnabled(true);
         engine::Log::SetStderrEnabled(false);
@@ -161,9 +164,10 @@ int RunGame(const Options& options) {
     }
     // A player closes full-screen ads by hand; anything else (scenarios,
     // timed headless runs) needs them to close by themselves to go on.
-    if (!scenario && !options.headless && !options.offscreen && !engine::Settings::Has("sdk.ads.autoClose"))
+    if (((!scenario && !options.headless && !options.offscreen) || options.autoplay) &&
+        !engine::Settings::Has("sdk.ads.autoClose"))
         engine::Settings::Set("sdk.ads.autoClose", "0");
-    if (scenario && !std::getenv(kPlayerDeviceEnv)) {
+    if (qaRun && !std::getenv(kPlayerDeviceEnv)) {
         // A scenario run is a QA device: its id joins the remote "deviceIds"
         // list, so informational log lines stay on for the checks to read
         // (until the scenario asks for a normal player's device).
@@ -230,6 +234,15 @@ int RunGame(const Options& options) {
 
     rt.LoadSceneNow(0);
     int exitCode = 0;
+    std::unique_ptr<game::AutoplayBot> bot;
+    if (options.autoplay) {
+        game::AutoplayOptions o;
+        o.window = display && !display->offscreen();
+        o.repeat = engine::Settings::GetBool("autoplay.repeat", false);
+        o.stepBudget = engine::Settings::GetFloat("autoplay.stepBudget", o.stepBudget);
+        o.debug = engine::Settings::GetBool("autoplay.debug", false);
+        bot = std::make_unique<game::AutoplayBot>(o);
+    }
     auto stepVirtual = [&] {
         if (display && !display->PumpEvents()) rt.RequestQuit();
         rt.Step(dt);
@@ -277,8 +290,13 @@ int RunGame(const Options& options) {
         while (!done()) {
             if (limit && (rt.clock.time + 1e-6 >= *limit || double(rt.clock.frameCount - firstFrame) >= frameBound))
                 break;
+            if (bot) {
+                bot->Tick();
+                if (bot->over()) break;
+            }
             stepVirtual();
         }
+        if (bot) exitCode = bot->exitCode();
     } else {
         // A window plays in real time, with the mouse captured for looking.
         auto desktop = rt.sceneLoaded().AddListener([](engine::Scene& s) { DesktopPlay::AttachTo(s); });
@@ -289,9 +307,11 @@ int RunGame(const Options& options) {
             const auto now = Clock::now();
             float real = std::chrono::duration<float>(now - last).count();
             last = now;
+            if (bot) bot->Tick();
             rt.Step(std::clamp(real, 1e-4f, 0.1f));
         }
     }
+    if (bot && exitCode == 0) exitCode = bot->exitCode();
     // Orderly quit: pending preference writes are kept.
     engine::Prefs::Close();
     return exitCode;

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libepoxy-dev libgl1-mesa-dri libegl1 libgles2 mesa-utils
   libbullet-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libpng-dev libfmt-dev
+  libpng-dev libfmt-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils python3
 )
