@@ -42,8 +42,10 @@ AutoplayBot::~AutoplayBot() {
     input_.Release();
 }
 
+// The runtime's unscaled clock: it keeps going while the game is paused
+// (a pause panel, an ad), so waits and budgets do not freeze with it.
 double AutoplayBot::Now() const {
-    return engine::Runtime::Current().clock.time;
+    return engine::Runtime::Current().clock.unscaledTime;
 }
 
 engine::Bounds AutoplayBot::PlayArea() {

@@ -117,6 +117,8 @@ BotIntent AutoplayPlanner::PlanMissions() {
         return Wait("done");
     }
     lastStage_ = stage;
+    if (auto* resume = ButtonNamed("resumeButton"); resume && Shown("panels0"))
+        return Press("back to the game", resume);
     if (auto* skip = ButtonNamed("skipButton")) return Press("skip the cutscene", skip);
     if (auto* go = ButtonNamed("letsGoButton")) return Press("close the welcome panel", go);
     switch (StageFromNumber(stage)) {

@@ -34,7 +34,7 @@ void AutoplayPlanner::Pressed(const BotIntent& intent) {
     if (prankArmed_.empty() || intent.step.find(prankArmed_) == std::string::npos) return;
     MarkLog();
     prankTried_ = prankArmed_;
-    prankTriedAt_ = engine::Runtime::Current().clock.time;
+    prankTriedAt_ = engine::Runtime::Current().clock.unscaledTime;
 }
 
 BotIntent AutoplayPlanner::Plan() {

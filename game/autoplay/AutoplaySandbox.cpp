@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -35,8 +36,12 @@ engine::Button* ButtonIn(const engine::Ref<engine::GameObject>& go) {
     return b ? b : go->GetComponentInChildren<engine::Button>();
 }
 
-// Where each item of the chain goes: the orange to the monkey, the rest to the guide.
+// Where each item of the chain goes: the orange to the monkey, the rat and
+// the guide's things to her. Null for anything else (a step's object may
+// hold things that are used, not delivered: the banana).
 engine::GameObject* DeliveryFor(const std::string& item) {
+    static const std::set<std::string> kToTheGuide{"Rat", "Hat", "Glasses", "Headphones"};
+    if (item != "Orange" && !kToTheGuide.count(item)) return nullptr;
     const char* handler = item == "Orange" ? "Monkey Trigger" : "TriggerElsa";
     for (ElsaTriggerHandler* h : engine::FindObjectsOfType<ElsaTriggerHandler>())
         if (h->gameObject().name == handler) return &h->gameObject();
@@ -87,6 +92,9 @@ BotIntent AutoplayPlanner::PlanSandbox() {
     for (int t = 0; t < tasksKnown; ++t)
         if (PreferenceManager::GetUnlockState(t) && !PreferenceManager::GetClaimState(t)) return PlanClaim(t);
 
+    // The pause panel, opened for a claim, is left with its resume button.
+    if (auto* resume = ButtonNamed("resumeButton"); resume && Shown("panels0"))
+        return Press("sandbox: back to the game", resume);
     const int step = tasks->currentTaskIndex();
     if (BotIntent i = PlanTaskStep(step); !i.step.empty()) return i;
     return PlanPranks();
@@ -122,16 +130,10 @@ BotIntent AutoplayPlanner::PlanTaskStep(int step) {
         if (auto* item = object->GetComponentInChildren<PickableObject>()) taskItem_ = item;
     auto* hands = PickDropController::Instance.get();
     PickableObject* item = taskItem_.get();
-    if (item && item->gameObject().activeInHierarchy() &&
+    engine::GameObject* to = item ? DeliveryFor(item->gameObject().name) : nullptr;
+    if (to && item->gameObject().activeInHierarchy() &&
         ((hands && hands->GetHeldObject() == item) || (object && object->activeInHierarchy()))) {
         const std::string name = item->gameObject().name;
-        engine::GameObject* to = DeliveryFor(name);
-        if (!to) {
-            BotIntent i;
-            i.step = "sandbox: bring the " + name;
-            i.fail = fmt::format("nobody takes the {}", name);
-            return i;
-        }
         if (hands && hands->GetHeldObject() == item)
             return Throw(fmt::format("sandbox: give the {} to {}", name, to->name), CentreOf(*to), 1.3f);
         return PickUp("sandbox: pick up the " + name, *item);
@@ -191,7 +193,7 @@ BotIntent AutoplayPlanner::PlanPranks() {
                 prankTried_.clear();
                 continue;
             }
-            if (engine::Runtime::Current().clock.time - prankTriedAt_ < 2.0) {
+            if (engine::Runtime::Current().clock.unscaledTime - prankTriedAt_ < 2.0) {
                 BotIntent i;
                 i.step = step;
                 i.wait = true;

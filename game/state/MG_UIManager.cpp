@@ -54,6 +54,8 @@ void MG_UIManager::HideAllPanels() {
     // CONTINUE leaves it through here too).
     EndMenuPause();
     currentPanelIndex = -1;
+    // With every panel gone the pause panel is gone too (a claim's continue button ends here).
+    EndMenuPause();
     PlayClick();
 }
 

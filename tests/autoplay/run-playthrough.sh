@@ -8,7 +8,7 @@ game=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 log="$dir/autoplay.log"
-"$game" --headless --autoplay --seed 1 --frame-dt 0.0333333 --data-dir "$dir" >"$log" 2>&1
+timeout 240 "$game" --headless --autoplay --seed 1 --frame-dt 0.0333333 --data-dir "$dir" >"$log" 2>&1
 rc=$?
 grep -E 'autoplay: (step|finished)|\[error\]' "$log" | grep -v '^\[info\] autoplay: finished' | tail -n 400
 if [ $rc -ne 0 ]; then

@@ -152,6 +152,8 @@ TEST_F(ShellTest, ThePauseButtonHoldsGameTimeUntilThePanelIsLeft) {
         {"objectives continue", [](MG_UIManager& u) { u.HideAllPanels(); }},
         {"retry", [](MG_UIManager& u) { u.OnButtonClick(2); }},
         {"home", [](MG_UIManager& u) { u.OnButtonClick(3); }},
+        // A claim made from the pause panel ends with its continue button, which hides every panel.
+        {"continue after a claim", [](MG_UIManager& u) { u.HideAllPanels(); }},
     };
     for (const auto& exit : exits) {
         SCOPED_TRACE(exit.name);
