@@ -127,7 +127,9 @@ BotIntent AutoplayPlanner::Press(std::string step, engine::Button* button) {
     return i;
 }
 
-BotIntent AutoplayPlanner::PickUp(std::string step, PickableObject& item) {
+// Up to the thing, the crosshair on it, then the hands' button for it:
+// PICK for things to take, CLOSE for doors.
+BotIntent AutoplayPlanner::Handle(std::string step, PickableObject& target, bool close) {
     BotIntent i;
     i.step = std::move(step);
     auto* hands = PickDropController::Instance.get();
@@ -135,48 +137,32 @@ BotIntent AutoplayPlanner::PickUp(std::string step, PickableObject& item) {
         i.fail = "the player has no hands (no PickDropController)";
         return i;
     }
-    if (hands->isHolding && hands->GetHeldObject() != &item) {
+    if (!close && hands->isHolding && hands->GetHeldObject() != &target) {
         // Hands full of something else: put it down first.
         i.tap = hands->dropBtn;
         return i;
     }
-    const glm::vec3 at = CentreOf(item.gameObject());
+    const glm::vec3 at = CentreOf(target.gameObject());
     i.walkTo = at;
-    i.reach = std::min(1.4f, hands->rayDistance * 0.55f);
-    i.keepAway = 0.45f;
+    i.reach = close ? 1.2f : std::min(1.4f, hands->rayDistance * 0.55f);
+    i.keepAway = close ? 0.3f : 0.45f;
     i.lookAt = at;
-    engine::Ref<PickableObject> want(&item);
+    engine::Ref<PickableObject> want(&target);
+    engine::Ref<engine::Button> button = close ? hands->altButton : hands->pickBtn;
     engine::Ref<PickDropController> h(hands);
-    i.onTarget = [want, h] {
-        return want && h && h->targetedObject.get() == want.get() && h->pickBtn &&
-               h->pickBtn->gameObject().activeInHierarchy();
+    i.onTarget = [want, h, button] {
+        return want && h && h->targetedObject.get() == want.get() && button && button->gameObject().activeInHierarchy();
     };
-    i.press = hands->pickBtn;
+    i.press = button;
     return i;
 }
 
+BotIntent AutoplayPlanner::PickUp(std::string step, PickableObject& item) {
+    return Handle(std::move(step), item, /*close=*/false);
+}
+
 BotIntent AutoplayPlanner::Close(std::string step, PickableObject& door) {
-    BotIntent i;
-    i.step = std::move(step);
-    auto* hands = PickDropController::Instance.get();
-    if (!hands) {
-        i.fail = "the player has no hands (no PickDropController)";
-        return i;
-    }
-    const glm::vec3 at = CentreOf(door.gameObject());
-    i.walkTo = at;
-    i.reach = 1.2f;
-    i.keepAway = 0.3f;
-    i.below = 3.f;
-    i.lookAt = at;
-    engine::Ref<PickableObject> want(&door);
-    engine::Ref<PickDropController> h(hands);
-    i.onTarget = [want, h] {
-        return want && h && h->targetedObject.get() == want.get() && h->altButton &&
-               h->altButton->gameObject().activeInHierarchy();
-    };
-    i.press = hands->altButton;
-    return i;
+    return Handle(std::move(step), door, /*close=*/true);
 }
 
 BotIntent AutoplayPlanner::StepInto(std::string step, const engine::Collider& volume) {

@@ -78,6 +78,7 @@ private:
     BotIntent PlanPranks();
 
     // Building blocks.
+    BotIntent Handle(std::string step, PickableObject& target, bool close);
     BotIntent PickUp(std::string step, PickableObject& item);
     BotIntent Close(std::string step, PickableObject& door);
     BotIntent StepInto(std::string step, const engine::Collider& volume);
