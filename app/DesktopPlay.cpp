@@ -19,27 +19,45 @@ void DesktopPlay::AttachTo(engine::Scene&) {
 
 void DesktopPlay::Start() {
     if (engine::Prefs::GetInt(kHintsShownKey, 0) == 1) return;
-    auto& canvas = scenes::ui::MakeCanvas("DesktopHintsCanvas", 50);
-    auto& box = scenes::ui::Panel(canvas.transform(), "desktopHints", {0.5f, 0.f}, {0, 170}, {1700, 90});
+    // Below every HUD canvas, under the crosshair and a little to the left,
+    // clear of the bottom buttons and of the scan result on the right.
+    auto& canvas = scenes::ui::MakeCanvas("DesktopHintsCanvas", 4);
+    auto& box = scenes::ui::Panel(canvas.transform(), "desktopHints", {0.45f, 0.36f}, {0, 0}, {700, 130});
     box.raycastTarget = false;
-    scenes::ui::Label(
-        box.transform(), "desktopHintsText",
-        "Click to look around  ·  WASD move  ·  Shift run  ·  Space jump  ·  E pick / close  ·  "
-        "Q drop  ·  Tab free the mouse  ·  Esc pause",
-        30, {0.5f, 0.5f}, {0, 0}, {1660, 80});
-    hints_ = &canvas.gameObject();
-    hintTime_ = kHintSeconds;
-    engine::Prefs::SetInt(kHintsShownKey, 1);
-    engine::Prefs::Save();
+    scenes::ui::Label(box.transform(), "desktopHintsText",
+                      "Click to look around  ·  WASD move  ·  Shift run\n"
+                      "Space jump  ·  E pick / close  ·  Q drop\n"
+                      "Tab free the mouse  ·  Esc pause",
+                      26, {0.5f, 0.5f}, {0, 0}, {680, 124});
+    hints_ = &box.gameObject();
+}
+
+void DesktopPlay::UpdateHints(bool panelOpen) {
+    if (!hints_) return;
+    const glm::vec2 stick = Input::gamepadLeftStick(), look = Input::gamepadRightStick();
+    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::UpArrow, KeyCode::DownArrow,
+                      KeyCode::LeftArrow, KeyCode::RightArrow})
+        moved_ = moved_ || Input::GetKey(k);
+    moved_ = moved_ || glm::length(stick) > 0.3f;
+    looked_ = looked_ || (Input::pointerCaptured() && glm::length(Input::mouseDelta()) > 0.f) ||
+              glm::length(look) > 0.3f;
+    if (moved_ && looked_) {
+        // Learnt: the hints are not shown again.
+        engine::Prefs::SetInt(kHintsShownKey, 1);
+        engine::Prefs::Save();
+        engine::Destroy(hints_->transform().parent()->gameObject());
+        hints_.Reset();
+        return;
+    }
+    auto* ui = game::MG_UIManager::instance.get();
+    const bool toolsOpen = ui && ui->panels.size() > 5 && ui->panels[5] && ui->panels[5]->activeSelf();
+    hints_->SetActive(!panelOpen && !toolsOpen);
 }
 
 void DesktopPlay::Update() {
-    if (hints_) {
-        hintTime_ -= engine::Time::unscaledDeltaTime();
-        if (hintTime_ <= 0.f) engine::Destroy(hints_.get());
-    }
     auto* ui = game::MG_UIManager::instance.get();
     const bool panelOpen = ui && ui->currentPanelIndex >= 0;
+    UpdateHints(panelOpen);
     if (Input::GetKeyDown(KeyCode::Escape)) {
         // The window already gave the mouse back; pause unless a panel is up.
         Input::SetPointerCaptured(false);

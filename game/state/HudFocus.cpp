@@ -35,7 +35,9 @@ bool HudFocus::ModalOpen() const {
 }
 
 void HudFocus::Apply() {
+    const Focus was = focus_;
     focus_ = Decide();
+    if (focus_ == Focus::Sandbox && was != Focus::Sandbox) onSandboxEntered.Invoke();
     const bool modal = ModalOpen();
     for (const Box& b : boxes_) {
         if (!b.group) continue;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Text.h"
@@ -35,6 +36,8 @@ public:
     // The sandbox's ground, on the horizontal plane: centre and half sizes (X, Z).
     glm::vec2 sandboxCentre{0.f};
     glm::vec2 sandboxHalfSize{0.f};
+    // Raised when the player steps onto the sandbox's ground.
+    engine::Event<> onSandboxEntered;
 
     void Awake() override;
     void LateUpdate() override;

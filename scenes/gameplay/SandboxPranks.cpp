@@ -1,6 +1,7 @@
 #include "scenes/gameplay/SandboxPranks.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -567,6 +568,19 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
         focus->player = player.body;
         focus->sandboxCentre = {kMatCentre.x, kMatCentre.z};
         focus->sandboxHalfSize = glm::vec2(kMatSize.x, kMatSize.z) / 2.f + 3.f;
+        // The pranks are what the sandbox is for: the first time in a load the
+        // player steps onto it, the tool panel opens by itself (TOOLS still
+        // toggles it, and every panel shown still closes it).
+        if (toolPanel) {
+            engine::Ref<GameObject> tools(*toolPanel);
+            engine::Ref<game::MG_UIManager> ui(*shell.uiManager);
+            auto opened = std::make_shared<bool>(false);
+            focus->onSandboxEntered.AddListener([tools, ui, opened] {
+                if (*opened || !tools || (ui && ui->currentPanelIndex >= 0)) return;
+                *opened = true;
+                tools->SetActive(true);
+            });
+        }
     }
 }
 

@@ -48,7 +48,6 @@ protected:
 TEST_F(DesktopPlayTest, ClickCapturesTabFreesEscapePauses) {
     ASSERT_TRUE(game::MG_UIManager::instance);
     EXPECT_NE(rt.FindByPath("**/desktopHints"), nullptr) << "hints on the first play";
-    EXPECT_EQ(Prefs::GetInt(app::DesktopPlay::kHintsShownKey), 1);
 
     const glm::vec2 view{Screen::width() * 0.5f, Screen::height() * 0.45f};
     ClickAt(view);
@@ -66,14 +65,44 @@ TEST_F(DesktopPlayTest, ClickCapturesTabFreesEscapePauses) {
     EXPECT_FALSE(Input::pointerCaptured()) << "with a panel up the mouse stays free for its buttons";
 }
 
-TEST_F(DesktopPlayTest, HintsShowOnlyOnTheFirstPlayAndGoAway) {
-    ASSERT_NE(rt.FindByPath("**/desktopHints"), nullptr);
-    rt.RunFor(app::DesktopPlay::kHintSeconds + 0.5f);
-    EXPECT_EQ(rt.FindByPath("**/desktopHints"), nullptr);
+// The hints stay, play after play, until the player has both moved and
+// looked; they stand back behind a panel and the tool panel.
+TEST_F(DesktopPlayTest, HintsShowUntilThePlayerHasMovedAndLooked) {
+    auto hints = [this] { return rt.FindByPath("**/desktopHints"); };
+    ASSERT_NE(hints(), nullptr);
+    rt.RunFor(12.f);
+    ASSERT_NE(hints(), nullptr) << "no timer takes them away";
+    EXPECT_TRUE(hints()->activeSelf());
+
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(hints()->activeSelf()) << "hidden behind the pause panel";
+    game::MG_UIManager::instance->OnButtonClick(1);
+    rt.Step(1.f / 60);
+    EXPECT_TRUE(hints()->activeSelf());
+    game::MG_UIManager::instance->ToolBtnClick();
+    rt.Step(1.f / 60);
+    EXPECT_FALSE(hints()->activeSelf()) << "hidden behind the tool panel";
+    game::MG_UIManager::instance->ToolBtnClick();
+
+    // Moving alone is not enough; the next play shows them again.
+    Key(KeyCode::W);
     rt.LoadSceneNow(2);
     app::DesktopPlay::AttachTo(rt.activeScene());
     rt.RunFrames(2);
-    EXPECT_EQ(rt.FindByPath("**/desktopHints"), nullptr);
+    ASSERT_NE(hints(), nullptr);
+    EXPECT_FALSE(Prefs::HasKey(app::DesktopPlay::kHintsShownKey));
+
+    Key(KeyCode::W);
+    ClickAt({Screen::width() * 0.5f, Screen::height() * 0.45f});
+    ASSERT_TRUE(Input::pointerCaptured());
+    Input::InjectMouseMotion({12.f, 3.f});
+    rt.RunFrames(2);
+    EXPECT_EQ(hints(), nullptr) << "moved and looked: learnt";
+    EXPECT_EQ(Prefs::GetInt(app::DesktopPlay::kHintsShownKey), 1);
+    rt.LoadSceneNow(2);
+    app::DesktopPlay::AttachTo(rt.activeScene());
+    rt.RunFrames(2);
+    EXPECT_EQ(hints(), nullptr);
 }
 
 }  // namespace
