@@ -50,9 +50,6 @@ void MG_UIManager::ShowPanel(int panelIndex) {
 
 void MG_UIManager::HideAllPanels() {
     HidePanels();
-    // Every way out of the pause panel lets time run again (the objectives'
-    // CONTINUE leaves it through here too).
-    EndMenuPause();
     currentPanelIndex = -1;
     // With every panel gone the pause panel is gone too (a claim's continue button ends here).
     EndMenuPause();

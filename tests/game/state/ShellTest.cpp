@@ -149,7 +149,6 @@ TEST_F(ShellTest, ThePauseButtonHoldsGameTimeUntilThePanelIsLeft) {
     const std::vector<Exit> exits = {
         {"resume", [](MG_UIManager& u) { u.OnButtonClick(1); }},
         {"objectives back", [](MG_UIManager& u) { u.CloseObjectivePanel(); }},
-        {"objectives continue", [](MG_UIManager& u) { u.HideAllPanels(); }},
         {"retry", [](MG_UIManager& u) { u.OnButtonClick(2); }},
         {"home", [](MG_UIManager& u) { u.OnButtonClick(3); }},
         // A claim made from the pause panel ends with its continue button, which hides every panel.
