@@ -20,6 +20,11 @@ glm::vec3 WaypointMarker::worldPoint() const {
     return t->position() + offset;
 }
 
+bool WaypointMarker::CarriedBy(const Transform& camera) const {
+    const Transform* t = target ? target.get() : &transform();
+    return t->IsChildOf(camera);
+}
+
 MarkerPlacement WaypointMarker::Place(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
                                       float margin) {
     MarkerPlacement out;

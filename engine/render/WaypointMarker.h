@@ -3,7 +3,8 @@
 // position plus `offset`), drawn above the 3D view and below the interface.
 // When the point is off-screen or behind the camera the icon sits on the
 // screen edge (inset by edgeMargin) with an arrow pointing towards it.
-// Switched with the behaviour's enabled flag.
+// Switched with the behaviour's enabled flag; not drawn while its point is
+// carried by the camera.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
     bool showDistance = false;  // appends "12 m" under the label
 
     glm::vec3 worldPoint() const;
+    // True when the marked point rides with `camera` (an object held in the
+    // player's hands): the renderer draws no marker for it.
+    bool CarriedBy(const Transform& camera) const;
     // Where the icon goes for `camera` on a screen of `screenSize` pixels.
     static MarkerPlacement Place(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
                                  float margin);

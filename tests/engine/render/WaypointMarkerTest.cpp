@@ -61,4 +61,21 @@ TEST(WaypointMarkerTest, PointFollowsTheTargetWithItsOffset) {
         << "a destroyed target falls back to the marker's own object";
 }
 
+// An object in the player's hands rides under the camera: its marker has
+// nothing to point at.
+TEST(WaypointMarkerTest, APointCarriedByTheCameraIsNotMarked) {
+    Runtime rt;
+    auto& camera = GameObject::Create("MainCamera");
+    auto& scanner = GameObject::Create("securityScanner");
+    auto& marker = scanner.AddComponent<WaypointMarker>();
+    EXPECT_FALSE(marker.CarriedBy(camera.transform()));
+    scanner.transform().SetParent(&camera.transform(), true);
+    EXPECT_TRUE(marker.CarriedBy(camera.transform()));
+    auto& other = GameObject::Create("Marker").AddComponent<WaypointMarker>();
+    other.target = Ref<Transform>(&scanner.transform());
+    EXPECT_TRUE(other.CarriedBy(camera.transform())) << "a marker aimed at the held object";
+    scanner.transform().SetParent(nullptr, true);
+    EXPECT_FALSE(other.CarriedBy(camera.transform())) << "dropped, it is marked again";
+}
+
 }  // namespace
