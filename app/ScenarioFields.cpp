@@ -54,6 +54,7 @@ void RegisterEngineFieldTables() {
     FieldsOf<WaypointMarker>("WaypointMarker")
         .Field("target", &WaypointMarker::target)
         .Field("label", &WaypointMarker::label)
+        .Field("shown", &WaypointMarker::shown)
         .Done();
     FieldsOf<Rigidbody>("Rigidbody")
         .Field("isKinematic", &Rigidbody::isKinematic)

@@ -242,7 +242,7 @@ void GlRenderer::DrawMarkers(SpriteList& out, const GlTarget& target) {
     SpriteBatch state;
     const Mapper identity{glm::mat4(1.f)};
     for (const WaypointMarker* m : ComponentRegistry<WaypointMarker>::All()) {
-        if (!m->isActiveAndEnabled() || m->CarriedBy(cam->transform())) continue;
+        if (!m->isActiveAndEnabled() || !m->shown || m->CarriedBy(cam->transform())) continue;
         const MarkerPlacement p = WaypointMarker::Place(*cam, m->worldPoint(), size, m->edgeMargin * k);
         const float s = m->iconSize * k;
         const Sprite* icon = m->icon ? m->icon.get() : Sprite::Builtin(BuiltinSprite::Circle).get();

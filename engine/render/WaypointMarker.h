@@ -38,6 +38,9 @@ public:
     float edgeMargin = 60.f;       // pixels at the reference
     std::string label;
     bool showDistance = false;  // appends "12 m" under the label
+    // A second switch, for a HUD that decides what speaks where; `enabled`
+    // stays the game logic's.
+    bool shown = true;
 
     glm::vec3 worldPoint() const;
     // True when the marked point rides with `camera` (an object held in the

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldTable.h"
+#include "engine/render/WaypointMarker.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace game {
@@ -18,6 +19,10 @@ void HudFocus::AddBox(Focus focus, engine::GameObject& box, engine::Text* text) 
     auto* group = box.GetComponent<engine::CanvasGroup>();
     if (!group) group = &box.AddComponent<engine::CanvasGroup>();
     boxes_.push_back({focus, &box, group, text});
+}
+
+void HudFocus::AddMarker(Focus focus, engine::WaypointMarker& marker) {
+    markers_.emplace_back(focus, &marker);
 }
 
 HudFocus::Focus HudFocus::Decide() const {
@@ -46,6 +51,8 @@ void HudFocus::Apply() {
         b.group->interactable = says;
         b.group->blocksRaycasts = says;
     }
+    for (const auto& [where, marker] : markers_)
+        if (marker) marker->shown = where == focus_;
 }
 
 // After every Update, so a text set this frame is judged this frame.

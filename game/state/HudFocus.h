@@ -12,6 +12,7 @@
 // out through a CanvasGroup of their own, which also stops a hidden button
 // from taking taps.
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -22,7 +23,8 @@
 
 namespace engine {
 class CanvasGroup;
-}
+class WaypointMarker;
+}  // namespace engine
 
 namespace game {
 
@@ -45,6 +47,8 @@ public:
     // A box of one focus; with a text, it is hidden too while the text is empty.
     void AddBox(Focus focus, engine::GameObject& box, engine::Text* text = nullptr);
     void AddModal(engine::GameObject& panel) { modals_.emplace_back(&panel); }
+    // A world marker of one focus: drawn only there (its enabled flag stays the game's).
+    void AddMarker(Focus focus, engine::WaypointMarker& marker);
     Focus focus() const { return focus_; }
     bool inSandbox() const { return focus_ == Focus::Sandbox; }
     // Applies the rule now (the scene's first frame, tests).
@@ -61,6 +65,7 @@ private:
     bool ModalOpen() const;
     std::vector<Box> boxes_;
     std::vector<engine::Ref<engine::GameObject>> modals_;
+    std::vector<std::pair<Focus, engine::Ref<engine::WaypointMarker>>> markers_;
     Focus focus_ = Focus::Mission;
 };
 

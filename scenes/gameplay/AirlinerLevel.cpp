@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
+#include "engine/render/WaypointMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,7 @@
 #include "game/missions/MissionFlow.h"
 #include "game/missions/MissionStartTrigger.h"
 #include "game/missions/ObjectiveBarController.h"
+#include "game/state/HudFocus.h"
 #include "game/state/MG_GameHandler.h"
 #include "scenes/content/GameContent.h"
 #include "scenes/gameplay/LevelParts.h"
@@ -129,6 +131,10 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
         childPoint.transform().localRotation = player.cameraRig->localRotation;
         trigger.missionStartChildPoint = &childPoint.transform();
     }
+    // The missions' markers point the way on a mission only, not in the sandbox.
+    if (auto& focus = game::HudFocus::instance)
+        for (auto* marker : level.GetComponentsInChildren<engine::WaypointMarker>(true))
+            focus->AddMarker(game::HudFocus::Focus::Mission, *marker);
 }
 
 }  // namespace scenes
