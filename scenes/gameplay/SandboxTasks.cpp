@@ -529,7 +529,13 @@ void BuildSandboxTasks(Transform* root, const PlayerParts& player, const ShellPa
     if (ui) {
         ui->claimBtn = guide.claim;
         Ref<game::MG_UIManager> uiRef(*ui);
-        guide.claim->tapEvent.AddListener([uiRef] {
+        // The same panel as the pause menu, but from her sign it is her task list.
+        Ref<engine::Text> title;
+        if (shell.pauseUi)
+            if (auto* t = shell.pauseUi->transform().Find("pausePanelBox/pausePanelTitle"))
+                title = t->gameObject().GetComponent<engine::Text>();
+        guide.claim->tapEvent.AddListener([uiRef, title] {
+            if (title) title->text = "TASKS";
             if (uiRef) uiRef->OpenObjectivePanelClaimBtn();
         });
     }

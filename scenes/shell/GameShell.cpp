@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "game/ads/MG_AdController.h"
+#include "game/pranks/EventGame.h"
 #include "game/state/HudFocus.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/MG_UIManager.h"
@@ -162,6 +163,12 @@ ShellParts BuildGameShell(engine::Scene& scene) {
             if (uiRef) uiRef->ButtonClick(type);
         };
     };
+    // The pause panel doubles as the guide's task list, which retitles it
+    // while open; closed, it is the pause panel again.
+    Ref<engine::Text> pauseTitle(BoxOf(pause).GetChild(0)->gameObject().GetComponent<engine::Text>());
+    pause.AddComponent<game::EventGame>().OnDisableEvent.AddListener([pauseTitle] {
+        if (pauseTitle) pauseTitle->text = "PAUSED";
+    });
     pauseBtn.onClick.AddListener(click(0));
     resume.onClick.AddListener(click(1));
     retry.onClick.AddListener(click(2));
