@@ -52,3 +52,12 @@ clang: deps fuzz-deps
 	cmake --preset clang
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
+
+# Soak (not part of `make test`): the autoplay bot plays the whole game in a
+# loop for MINUTES of wall time; fails when memory or open descriptors grow
+# after the warm-up, or when the bot fails a step.
+MINUTES ?= 60
+.PHONY: soak
+soak: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target skymonkey
+	bash scripts/soak.sh ./$(BUILD)/skymonkey $(MINUTES)

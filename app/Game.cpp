@@ -302,6 +302,10 @@ int RunGame(const Options& options) {
         auto desktop = rt.sceneLoaded().AddListener([](engine::Scene& s) { DesktopPlay::AttachTo(s); });
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
+        // A bot's demo can leave pictures of itself in the data dir ("autoplay-N.png").
+        const float shotEvery = bot ? engine::Settings::GetFloat("autoplay.screenshotEvery", 0.f) : 0.f;
+        double nextShot = shotEvery;
+        int shots = 0;
         while (!done() && !display->closed()) {
             if (!display->PumpEvents()) break;
             const auto now = Clock::now();
@@ -309,6 +313,10 @@ int RunGame(const Options& options) {
             last = now;
             if (bot) bot->Tick();
             rt.Step(std::clamp(real, 1e-4f, 0.1f));
+            if (shotEvery > 0.f && rt.clock.unscaledTime >= nextShot) {
+                nextShot += shotEvery;
+                display->SaveScreenshot((engine::DataDir::Path() / fmt::format("autoplay-{}.png", ++shots)).string());
+            }
         }
     }
     if (bot && exitCode == 0) exitCode = bot->exitCode();

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/autoplay/AutoplayWorld.h"
+#include "game/state/SceneNames.h"
 
 namespace game {
 
@@ -172,11 +173,17 @@ void AutoplayBot::Execute(const BotIntent& in, engine::FirstPersonController* pl
         PressButton(in, *in.tap);
         return;
     }
-    if (in.walkTo && player && !WalkTo(in, *player)) return;
+    // Already within reach of it on the way (a walker that came closer, the
+    // crosshair on the thing): stop and act instead of walking on.
+    const bool inReach =
+        !in.walkTo || !player || Flat(player->transform().position(), *in.walkTo) <= in.reach + 0.2f;
+    const bool onTarget = in.lookAt && in.onTarget && inReach && in.onTarget();
+    if (!onTarget && in.walkTo && player && !WalkTo(in, *player)) return;
     input_.Move(glm::vec2(0.f));
+    input_.Run(false);
     if (in.lookAt && player) {
         const bool aligned = Aim(*player, *in.lookAt, in.aimTolerance);
-        if (in.onTarget && in.onTarget() && aligned) {
+        if (onTarget && aligned) {
             input_.StopLooking();
             if (in.press) PressButton(in, *in.press);
             else if (in.tapWorld) {
@@ -195,7 +202,7 @@ void AutoplayBot::Execute(const BotIntent& in, engine::FirstPersonController* pl
     if (!in.walkTo) return;
     if (settledAt_ < 0) settledAt_ = now;
     // Never closer than a body can stand to another.
-    if (now - settledAt_ > kSettleFor && in.reach * reachScale_ > std::max(0.75f, in.keepAway + 0.3f)) {
+    if (now - settledAt_ > kSettleFor && in.reach * reachScale_ * 0.6f >= std::max(0.25f, in.keepAway * 0.6f)) {
         reachScale_ *= 0.6f;
         walkDone_ = false;
         plannedAt_ = -1;
@@ -285,8 +292,12 @@ bool AutoplayBot::WalkTo(const BotIntent& in, engine::FirstPersonController& pla
     }
     const engine::CharacterController* cc = player.characterController();
     const glm::vec3 velocity = cc ? cc->velocity() : glm::vec3(0.f);
-    const glm::vec3 want = steering_.Steer(feet, velocity, player.walkSpeed,
-                                           engine::NavSteering::CharactersNear(feet, 2.5f, &player.gameObject()));
+    // Runs on the long stretches (missions have clocks), walks the last metres.
+    const bool run = steering_.remaining(feet) > 3.f;
+    input_.Run(run);
+    const float speed = run ? player.runSpeed : player.walkSpeed;
+    const glm::vec3 want =
+        steering_.Steer(feet, velocity, speed, engine::NavSteering::CharactersNear(feet, 2.5f, &player.gameObject()));
     if (steering_.arrived()) {
         // As near as the mesh gets; the caller goes on from here.
         walkDone_ = true;
@@ -297,10 +308,10 @@ bool AutoplayBot::WalkTo(const BotIntent& in, engine::FirstPersonController& pla
         bestRemaining_ = remaining;
         progressAt_ = now;
     }
-    input_.Move(engine::NavSteering::StickAxis(player.yaw(), want, player.walkSpeed));
+    input_.Move(engine::NavSteering::StickAxis(player.yaw(), want, speed));
     // Look the way it walks, a little down, as people do.
-    const float speed = glm::length(glm::vec2(want.x, want.z));
-    const float heading = speed > 0.05f ? glm::degrees(std::atan2(-want.x, -want.z)) : player.yaw();
+    const float going = glm::length(glm::vec2(want.x, want.z));
+    const float heading = going > 0.05f ? glm::degrees(std::atan2(-want.x, -want.z)) : player.yaw();
     TurnBy(player, Signed(heading - player.yaw()) * 0.3f, (-8.f - player.pitch()) * 0.2f);
     return false;
 }
@@ -333,12 +344,13 @@ void AutoplayBot::Finish() {
                       planner_->stagesPlayed(), Now() - playStartedAt_);
     step_.clear();
     if (options_.repeat) {
-        // A fresh game: the store emptied, from the first scene.
+        // A fresh game in the same process: the store emptied, back to the
+        // main menu the way its HOME button goes (the splash runs once per launch).
         engine::Prefs::DeleteAll();
         engine::Prefs::Save();
         planner_ = std::make_unique<AutoplayPlanner>();
         playStartedAt_ = Now();
-        engine::SceneManager::LoadScene(0);
+        engine::SceneManager::LoadScene(scene_names::kMainMenu);
         return;
     }
     over_ = true;

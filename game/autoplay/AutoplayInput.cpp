@@ -27,12 +27,19 @@ void AutoplayInput::Connect() {
 void AutoplayInput::Release() {
     if (fingerDown_) Input::InjectTouch(kFinger, fingerAt_, false);
     fingerDown_ = false;
+    running_ = false;
     if (connected_) Input::InjectGamepad(false);
     connected_ = false;
 }
 
 void AutoplayInput::Move(glm::vec2 axis) {
     if (connected_) Input::InjectGamepadStick(true, axis);
+}
+
+void AutoplayInput::Run(bool run) {
+    if (!connected_ || run == running_) return;
+    Input::InjectGamepadButton(engine::GamepadButton::LeftStick, run);
+    running_ = run;
 }
 
 void AutoplayInput::Turn(glm::vec2 degrees, float frameSeconds, float degreesPerSecond, float deadZone) {

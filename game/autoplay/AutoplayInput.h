@@ -26,6 +26,8 @@ public:
     void Release();
 
     void Move(glm::vec2 axis);  // x right, y forward, -1..1
+    // Holds the left stick in (run) or lets it go.
+    void Run(bool run);
     // Turns the view by about these degrees this frame (x right, y up),
     // through the right stick at `degreesPerSecond` for a full push.
     void Turn(glm::vec2 degrees, float frameSeconds, float degreesPerSecond, float deadZone);
@@ -44,6 +46,7 @@ public:
 
 private:
     bool connected_ = false;
+    bool running_ = false;
     bool fingerDown_ = false;
     glm::vec2 fingerAt_{0.f};
 };

@@ -178,8 +178,8 @@ BotIntent AutoplayPlanner::PlanSecurity() {
     if (m->npcTargetPoint) {
         const glm::vec3 spot = m->npcTargetPoint->position() + glm::vec3(0.f, 1.f, 0.f);
         i.walkTo = spot;
-        i.reach = 2.5f;
-        i.keepAway = 1.f;
+        i.reach = 2.8f;
+        i.keepAway = 1.6f;  // back from the spot, out of the passengers' way
     }
     i.wait = true;
     return i;

@@ -216,13 +216,15 @@ BotIntent AutoplayPlanner::PlanPranks() {
         if (p.atCharacter) {
             engine::GameObject* who = NearestCharacter(Feet(), true);
             if (!who) {
-                i.fail = "there is nobody to play the prank on";
+                // The walkers come and go: wait for the next one.
+                i.step = step + ": wait for someone to walk by";
+                i.wait = true;
                 return i;
             }
             const glm::vec3 head = CentreOf(*who) + glm::vec3(0.f, p.aim > 5.f ? 0.5f : 0.2f, 0.f);
             i.walkTo = head;
             i.reach = p.reach;
-            i.keepAway = std::min(0.6f, p.reach * 0.5f);
+            i.keepAway = 0.7f;  // a body's width: nobody stands closer to another
             i.lookAt = head;
             // Walkers move on: swing or shoot only while this one is still in reach.
             engine::Ref<engine::GameObject> whoRef(who);

@@ -353,6 +353,11 @@ engine::Routine PickDropController::ThrowLimitRoutine(engine::Ref<engine::Rigidb
 void PickDropController::OnCloseButtonPressed() {
     if (!targetedObject) return;
     engine::Ref<PickableObject> door = targetedObject;
+    // A door already swinging shut closes once, however often the button is pressed.
+    const double now = engine::Time::unscaledTime();
+    std::erase_if(closing_, [now](const auto& c) { return !c.first || c.first->isClosed || c.second < now; });
+    for (const auto& c : closing_)
+        if (c.first.get() == door.get()) return;
     for (auto* h : MissionHookRegistry::Active()) {
         if (!h->OwnsClose(*door)) continue;
         auto answer = h->CloseTarget(*door);
@@ -371,6 +376,9 @@ engine::Routine PickDropController::CloseRoutine(engine::Ref<PickableObject> doo
     const glm::quat from = door->transform().localRotation;
     const glm::quat to = engine::QuatFromEuler(door->closedRotation);
     const float duration = std::max(door->closeDuration, kMinCloseDuration);
+    // Game time may be slowed or stopped meanwhile; a door left half-shut
+    // when the swing stopped early can be pressed again a while later.
+    closing_.emplace_back(door, engine::Time::unscaledTime() + duration + 1.0);
     float elapsed = 0.f;
     while (elapsed < duration) {
         elapsed += engine::Time::deltaTime();
@@ -380,6 +388,8 @@ engine::Routine PickDropController::CloseRoutine(engine::Ref<PickableObject> doo
         co_await engine::NextFrame();
         if (!door) co_return;
     }
+    // Another swing of the same door got there first: it is counted once.
+    if (door->isClosed) co_return;
     door->transform().localRotation = to;
     door->MarkClosed();
     if (!ownedByMission) co_return;

@@ -111,6 +111,8 @@ private:
     engine::Routine ReleaseLayerRoutine(engine::Ref<engine::GameObject> object);
 
     std::vector<engine::ScopedConnection> buttonConnections_;
+    // Doors swinging shut now, each until its swing ends (unscaled clock).
+    std::vector<std::pair<engine::Ref<PickableObject>, double>> closing_;
 };
 
 }  // namespace game

@@ -225,6 +225,10 @@ TEST_F(MissionHooksTest, MissionDoorClosesOnlyWhenTheMissionSaysSo) {
     Frames(1);
     EXPECT_TRUE(Shown(altButton));
     controller->OnCloseButtonPressed();
+    // A second press while it swings shut (the crosshair still on it) does not close it twice.
+    Frames(3);
+    controller->targetedObject = &door;
+    controller->OnCloseButtonPressed();
     RunFor(0.6f);
     EXPECT_TRUE(door.isClosed);
     EXPECT_FALSE(Outlined(door));
