@@ -388,6 +388,7 @@ engine::Routine PickDropController::CloseRoutine(engine::Ref<PickableObject> doo
         co_await engine::NextFrame();
         if (!door) co_return;
     }
+    std::erase_if(closing_, [&door](const auto& c) { return !c.first || c.first.get() == door.get(); });
     // Another swing of the same door got there first: it is counted once.
     if (door->isClosed) co_return;
     door->transform().localRotation = to;
