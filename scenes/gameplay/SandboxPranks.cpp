@@ -29,6 +29,7 @@
 #include "game/pranks/CollisionHandler.h"
 #include "game/pranks/EventGame.h"
 #include "game/pranks/FPSAttack.h"
+#include "game/interaction/EnableDisableEvent.h"
 #include "game/pranks/GunShooter.h"
 #include "game/pranks/HitStop.h"
 #include "game/pranks/MonkeyAnimatorController.h"
@@ -404,7 +405,7 @@ engine::Template BulletTemplate() {
 }
 
 // A toy blaster in the monkey's hand.
-void BuildGun(const PlayerParts& player, engine::Button& button) {
+GameObject& BuildGun(const PlayerParts& player, engine::Button& button) {
     auto& gun = GameObject::Create("gun", &player.camera->transform());
     gun.transform().localPosition = {0.25f, -0.235f, -0.72f};
     gun.transform().SetLocalEulerAngles({0.f, 4.f, 0.f});
@@ -428,6 +429,7 @@ void BuildGun(const PlayerParts& player, engine::Button& button) {
     shooter.fireSound = engine::SoundBank::Get("pop");
     shooter.fireButton = &button;
     for (auto* t : gun.GetComponentsInChildren<Transform>(true)) t->gameObject().layer = player.camera->gameObject().layer;
+    return gun;
 }
 
 engine::Template PoopTemplate() {
@@ -557,7 +559,19 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
     GameObject& bananaStep = BuildBananaTarget(root, hud.transform(), bananaBtn);
     if (player.camera) {
         BuildBat(player, *bat.button);
-        BuildGun(player, *gun.button);
+        // The toy gun is in the hand while the pranks are out, not through every mission.
+        GameObject& held = BuildGun(player, *gun.button);
+        // Put away until the panel's first enable: the shell may hide its panels before this
+        // listener ever hears of them.
+        held.SetActive(false);
+        auto& shown = grid.gameObject().AddComponent<game::EnableDisableEvent>();
+        engine::Ref<GameObject> heldRef(held);
+        shown.OnObjectEnabled.AddListener([heldRef] {
+            if (heldRef) heldRef->SetActive(true);
+        });
+        shown.OnObjectDisabled.AddListener([heldRef] {
+            if (heldRef) heldRef->SetActive(false);
+        });
         BuildPee(player, *pee.button, *pee.count, *pee.icon);
     }
     BuildPop(*pop.button, *pop.count, *pop.icon);
