@@ -83,19 +83,20 @@ ShellParts BuildGameShell(engine::Scene& scene) {
     alert.gameObject().SetActive(false);
 
     // Panel 0: pause, with resume, retry, home and the volume sliders.
-    // Raised and kept short: the objectives strip goes below it, and both stay above the
-    // banner along the screen's foot.
-    auto& pause = Modal(root, "panels0", "pausePanel", "PAUSED", {1100, 660}, 70.f);
+    // Raised and kept short: the objectives strip goes below it and the task keys above it,
+    // all clear of the banner along the screen's foot, down to a 20:9 screen.
+    auto& pause = Modal(root, "panels0", "pausePanel", "PAUSED", {1100, 540}, 71.f);
     auto& pb = BoxOf(pause);
     auto& resume =
-        MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.68f}, {0, 0}, {460, 110}, palette::kButtonGreen);
-    auto& retry = MakeButton(pb, "retryButton", "RETRY", {0.3f, 0.49f}, {0, 0}, {380, 100}, palette::kButton);
+        MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.65f}, {0, 0}, {460, 100}, palette::kButtonGreen);
+    auto& retry = MakeButton(pb, "retryButton", "RETRY", {0.3f, 0.43f}, {0, 0}, {380, 90}, palette::kButton);
     auto& home =
-        MakeButton(pb, "homeButton", "HOME", {0.7f, 0.49f}, {0, 0}, {380, 100}, palette::kButtonBlue);
-    Label(pb, "musicLabel", "Music", 40, {0.2f, 0.31f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
-    Label(pb, "soundLabel", "Sound", 40, {0.2f, 0.15f}, {0, 0}, {240, 70}, TextAnchor::MiddleLeft);
-    auto& musicSlider = MakeSlider(pb, "musicSlider", {0.6f, 0.31f}, {0, 0}, {560, 36});
-    auto& soundSlider = MakeSlider(pb, "soundSlider", {0.6f, 0.15f}, {0, 0}, {560, 36});
+        MakeButton(pb, "homeButton", "HOME", {0.7f, 0.43f}, {0, 0}, {380, 90}, palette::kButtonBlue);
+    // Music and sound side by side: two rows of knobs would touch in a box this short.
+    Label(pb, "musicLabel", "Music", 40, {0.1f, 0.18f}, {0, 0}, {160, 64}, TextAnchor::MiddleLeft);
+    Label(pb, "soundLabel", "Sound", 40, {0.58f, 0.18f}, {0, 0}, {160, 64}, TextAnchor::MiddleLeft);
+    auto& musicSlider = MakeSlider(pb, "musicSlider", {0.3f, 0.18f}, {0, 0}, {260, 36});
+    auto& soundSlider = MakeSlider(pb, "soundSlider", {0.8f, 0.18f}, {0, 0}, {260, 36});
     auto& volumes = pause.AddComponent<game::SettingsManager>();
     volumes.musicSlider = &musicSlider;
     volumes.soundSlider = &soundSlider;

@@ -49,4 +49,28 @@ TEST_F(BannerStripTest, NoButtonLiesUnderTheBanner) {
     }
 }
 
+// The pause box shares the screen with the task keys above it and the objectives strip
+// below it; on a wide phone the canvas scales up and the three must still not touch.
+TEST_F(BannerStripTest, ThePauseBoxKeysAndStripDoNotOverlapOnWideScreens) {
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    Prefs::SetInt("IsFirstInstall", 1);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        Runtime rt;
+        SceneManager::SetBuildList(scenes::BuildList());
+        rt.LoadSceneNow(2);
+        rt.RunFrames(2);
+        auto rectOf = [&](const char* name) {
+            GameObject* go = rt.FindByPath(std::string("**/") + name);
+            EXPECT_NE(go, nullptr) << name;
+            return go ? go->GetComponent<RectTransform>()->screenRect() : Rect{};
+        };
+        const Rect keys = rectOf("objectiveRow"), box = rectOf("pausePanelBox"), strip = rectOf("objectiveStrip");
+        EXPECT_GT(keys.yMin(), box.yMax()) << "the keys sit above the box";
+        EXPECT_GT(box.yMin(), strip.yMax()) << "the strip sits below the box";
+        EXPECT_LE(keys.yMax(), float(h));
+    }
+}
+
 }  // namespace
