@@ -109,7 +109,9 @@ HttpRequestToken HttpProbe::Head(const std::string& url, double timeoutSeconds, 
     const bool hadOwner = bool(owner);
     // Runs on the main thread with the result.
     auto finish = [state, owner, hadOwner, done = std::move(done)](const HttpResult& r) {
-        const bool drop = state->cancelled || (hadOwner && !owner);
+        // An owner already marked for destruction is gone too: its removal waits for the
+        // frame's end, and an answer may arrive in between.
+        const bool drop = state->cancelled || (hadOwner && (!owner || owner->isPendingDestroy()));
         state->done = true;
         if (!drop && done) done(r);
     };
