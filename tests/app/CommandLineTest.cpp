@@ -21,6 +21,8 @@ TEST(CommandLineTest, ValidFlagsFillTheOptions) {
     EXPECT_EQ(o.windowHeight, 600);
     ASSERT_EQ(o.sdk.size(), 1u);
     EXPECT_EQ(o.sdk[0].first, "ads.fill");
+    EXPECT_FALSE(o.autoplay);
+    EXPECT_TRUE(ParseCommandLine({"--headless", "--autoplay"}).options.autoplay);
 }
 
 TEST(CommandLineTest, BadFlagsAreNamedInOneLine) {
@@ -42,6 +44,7 @@ TEST(CommandLineTest, BadFlagsAreNamedInOneLine) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--sdk", "novalue"}, "--sdk"},
         {{"--headless", "--offscreen"}, "--offscreen"},
+        {{"--autoplay", "--scenario", "s.scn"}, "--autoplay"},
         // A step too small for game time to advance would never end a --seconds run.
         {{"--frame-dt", "1e-30"}, "--frame-dt"},
         {{"--frame-dt", "0.00009"}, "--frame-dt"},
@@ -75,6 +78,6 @@ TEST(CommandLineTest, NumbersInEveryPlainForm) {
 TEST(CommandLineTest, HelpListsEveryFlag) {
     const std::string help = app::HelpText();
     for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--frame-dt", "--data-dir",
-                             "--seconds", "--frames", "--seed", "--scenario", "--window", "--fullscreen"})
+                             "--seconds", "--frames", "--seed", "--scenario", "--window", "--fullscreen", "--autoplay"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
