@@ -174,7 +174,7 @@ BotIntent AutoplayPlanner::PlanSecurity() {
         i.tap = m->scannerButton;
         return i;
     }
-    // Stand by the inspection spot, facing it, while the passenger walks up.
+    // Stand back from the check spot, facing it, while the passenger walks up.
     if (m->npcTargetPoint) {
         const glm::vec3 spot = m->npcTargetPoint->position() + glm::vec3(0.f, 1.f, 0.f);
         i.walkTo = spot;
