@@ -132,6 +132,10 @@ void BeginCountingAllocations() {
     gCounting = true;
 }
 
+size_t AllocationsSoFar() {
+    return gCount.load(std::memory_order_relaxed);
+}
+
 AllocationReport EndCountingAllocations() {
     gCounting = false;
     AllocationReport r;

@@ -17,6 +17,8 @@ struct AllocationReport {
 };
 
 void BeginCountingAllocations();
+// Allocations counted since Begin, while counting.
+size_t AllocationsSoFar();
 AllocationReport EndCountingAllocations();
 
 }  // namespace bench

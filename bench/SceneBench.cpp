@@ -108,13 +108,20 @@ void BM_GameSceneAllocations(benchmark::State& state) {
     engine::FirstPersonController* player = engine::PlayerControl::FindPlayer();
     const glm::vec3 start = player ? player->transform().position() : glm::vec3(0.f);
     bench::AllocationReport report;
+    int allocatingFrames = 0;
     for (auto _ : state) {
         bench::BeginCountingAllocations();
-        for (int i = 0; i < kFrames; ++i) game.rt.Step(1.f / 60.f);
+        for (int i = 0; i < kFrames; ++i) {
+            const size_t before = bench::AllocationsSoFar();
+            game.rt.Step(1.f / 60.f);
+            if (bench::AllocationsSoFar() != before) ++allocatingFrames;
+        }
         report = bench::EndCountingAllocations();
     }
     state.counters["allocs/frame"] = double(report.count) / kFrames;
     state.counters["bytes/frame"] = double(report.bytes) / kFrames;
+    // Tells a periodic cost (one frame in many) from a per-frame one.
+    state.counters["frames allocating"] = allocatingFrames;
     // Shows that the walking run did walk.
     state.counters["moved m"] = player ? glm::distance(player->transform().position(), start) : 0.0;
     if (report.count)

@@ -265,25 +265,36 @@ void Animator::Advance(float dt) {
 
 void Animator::RaiseClipEvents(float fromNorm, float toNorm) {
     if (!current_ || !current_->clip || current_->clip->events.empty() || toNorm <= fromNorm) return;
-    // Copy what is needed: listeners may change the state machine.
+    // Copy what is needed: listeners may change the state machine. The list
+    // keeps its storage from call to call; a nested call gets its own.
     const auto clip = current_->clip;
     const bool loops = clip->loop;
-    std::vector<std::string> due;
+    std::vector<size_t> due;
+    due.swap(dueEvents_);
+    due.clear();
     const float lastPass = loops ? std::floor(toNorm) : 0.f;
     for (float pass = loops ? std::floor(fromNorm) : 0.f; pass <= lastPass; pass += 1.f) {
-        for (auto& e : clip->events) {
-            float at = pass + e.normalizedTime;
+        for (size_t i = 0; i < clip->events.size(); ++i) {
+            float at = pass + clip->events[i].normalizedTime;
             // Half-open (from, to], except that an event at 0 fires as the state starts.
             bool crossed = (at > fromNorm || (fromNorm == 0.f && at == 0.f)) && at <= toNorm;
-            if (crossed) due.push_back(e.name);
+            if (crossed) due.push_back(i);
         }
     }
     Ref<Animator> self(this);
-    for (auto& name : due) {
+    for (size_t index : due) {
         if (!self) return;
+        if (index >= clip->events.size()) continue;
+        const std::string name = clip->events[index].name;
         animationEvent.Invoke(name);
-        for (auto* b : gameObject().GetComponents<Behaviour>()) b->CallMethod(name);
+        // Components added by a listener are not called for this event
+        // (removals wait for the end of the frame).
+        const auto& components = gameObject().components();
+        const size_t count = components.size();
+        for (size_t i = 0; i < count && i < components.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) b->CallMethod(name);
     }
+    if (due.capacity() >= dueEvents_.capacity()) due.swap(dueEvents_);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {

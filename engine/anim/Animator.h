@@ -126,6 +126,7 @@ private:
     std::vector<Bone> bones_;
     float fadeDuration_ = 0.f;
     float fadeElapsed_ = 0.f;
+    std::vector<size_t> dueEvents_;  // RaiseClipEvents' reused list (indices into the clip's events)
 };
 
 }  // namespace engine

@@ -51,9 +51,12 @@ FieldValue ToFieldValue(const V& v) {
         return float(v);
     } else if constexpr (std::is_convertible_v<V, std::string>) {
         return std::string(v);
-    } else if constexpr (std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
-                         std::is_same_v<V, glm::vec4>) {
-        return v;
+    } else if constexpr (std::is_base_of_v<glm::vec2, V>) {
+        return static_cast<const glm::vec2&>(v);
+    } else if constexpr (std::is_base_of_v<glm::vec3, V>) {  // a transform's tracked values too
+        return static_cast<const glm::vec3&>(v);
+    } else if constexpr (std::is_base_of_v<glm::vec4, V>) {
+        return static_cast<const glm::vec4&>(v);
     } else if constexpr (IsRef<V>::value) {
         if (!v) return std::string("<none>");
         if constexpr (std::is_base_of_v<GameObject, std::remove_pointer_t<decltype(v.get())>>)

@@ -110,30 +110,45 @@ void Runtime::SetActive(GameObject& go, bool active) {
         DeactivateTree(go);
 }
 
+// Both walk copies of the behaviour and child lists (callbacks may change
+// them), kept on reused stacks: a nested walk pushes above and pops back.
 void Runtime::ActivateTree(GameObject& go) {
     if (!go.activeSelf_) return;
-    std::vector<Behaviour*> bs;
+    const size_t bFrom = treeBehaviours_.size();
     for (auto& c : go.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
-    for (auto* b : bs)
-        if (go.activeInHierarchy()) EnableBehaviour(*b);
-    auto children = go.transform_->children_;
-    for (auto* c : children)
-        if (go.activeInHierarchy()) ActivateTree(c->gameObject());
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) treeBehaviours_.push_back(b);
+    const size_t bTo = treeBehaviours_.size();
+    for (size_t i = bFrom; i < bTo; ++i)
+        if (go.activeInHierarchy()) EnableBehaviour(*treeBehaviours_[i]);
+    treeBehaviours_.resize(bFrom);
+    const size_t cFrom = treeChildren_.size();
+    treeChildren_.insert(treeChildren_.end(), go.transform_->children_.begin(),
+                         go.transform_->children_.end());
+    const size_t cTo = treeChildren_.size();
+    for (size_t i = cFrom; i < cTo; ++i)
+        if (go.activeInHierarchy()) ActivateTree(treeChildren_[i]->gameObject());
+    treeChildren_.resize(cFrom);
 }
 
 void Runtime::DeactivateTree(GameObject& go) {
-    std::vector<Behaviour*> bs;
+    const size_t bFrom = treeBehaviours_.size();
     for (auto& c : go.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
-    for (auto* b : bs) {
-        DisableBehaviour(*b);
-        StopAllRoutines(*b);
-        CancelInvoke(*b, nullptr);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) treeBehaviours_.push_back(b);
+    const size_t bTo = treeBehaviours_.size();
+    for (size_t i = bFrom; i < bTo; ++i) {
+        Behaviour& b = *treeBehaviours_[i];
+        DisableBehaviour(b);
+        StopAllRoutines(b);
+        CancelInvoke(b, nullptr);
     }
-    auto children = go.transform_->children_;
-    for (auto* c : children)
-        if (c->gameObject().activeSelf_) DeactivateTree(c->gameObject());
+    treeBehaviours_.resize(bFrom);
+    const size_t cFrom = treeChildren_.size();
+    treeChildren_.insert(treeChildren_.end(), go.transform_->children_.begin(),
+                         go.transform_->children_.end());
+    const size_t cTo = treeChildren_.size();
+    for (size_t i = cFrom; i < cTo; ++i)
+        if (treeChildren_[i]->gameObject().activeSelf_) DeactivateTree(treeChildren_[i]->gameObject());
+    treeChildren_.resize(cFrom);
 }
 
 void Runtime::SetBehaviourEnabled(Behaviour& b, bool on) {
@@ -490,8 +505,10 @@ void Runtime::StopAllRoutines(Behaviour& owner) {
 }
 
 void Runtime::ResumeRoutines(bool endOfFrame) {
+    // The snapshot's storage is kept from call to call; a nested call gets its own.
     std::vector<detail::RoutineEntry*> snapshot;
-    snapshot.reserve(routines_.size());
+    snapshot.swap(routineSnapshot_);
+    snapshot.clear();
     for (auto& e : routines_) snapshot.push_back(e.get());
     using detail::WaitKind;
     for (auto* e : snapshot) {
@@ -521,6 +538,7 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
         if (ready) Resume(*e);
     }
     routines_.remove_if([](const auto& e) { return (e->finished || e->stopped) && !e->running; });
+    if (snapshot.capacity() >= routineSnapshot_.capacity()) snapshot.swap(routineSnapshot_);
 }
 
 // ---------------------------------------------------------------- named calls

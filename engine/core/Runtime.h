@@ -161,6 +161,8 @@ private:
     std::list<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // every behaviour, creation order
     std::vector<Behaviour*> hookSnapshot_;  // ForEachBehaviour's reused copy
+    std::vector<Behaviour*> treeBehaviours_;  // ActivateTree / DeactivateTree stacks
+    std::vector<Transform*> treeChildren_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> pendingAwake_;  // collected while building
     std::unique_ptr<Scene> active_;
@@ -170,6 +172,7 @@ private:
     bool building_ = false;
 
     std::list<std::unique_ptr<detail::RoutineEntry>> routines_;
+    std::vector<detail::RoutineEntry*> routineSnapshot_;  // ResumeRoutines' reused copy
     uint64_t nextRoutineId_ = 1;
 
     struct PendingInvoke {

@@ -54,7 +54,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition.value();
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -62,7 +62,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation : localRotation.value();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -70,7 +70,7 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale : localScale.value();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
@@ -131,6 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         std::erase(self.scene_->roots_, &self);
 
     parent_ = newParent;
+    parentChangedAt_ = ++detail::transformTick;
     if (newParent) {
         newParent->children_.push_back(this);
         Scene& target = *newParent->gameObject().scene_;

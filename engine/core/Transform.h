@@ -3,6 +3,8 @@
 // and the ordered list of its children. World values are derived on request.
 // Y is up, forward is local -Z, Euler angles are degrees applied yaw (Y),
 // then pitch (X), then roll (Z).
+#include <algorithm>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -22,11 +24,117 @@ struct PathHead {
 PathHead SplitPathHead(std::string_view path);
 glm::vec3 EulerFromQuat(const glm::quat& q);  // each angle in [0, 360)
 
+namespace detail {
+// Advances on every change of any transform's local values or parent, so a
+// reader (physics) can tell whether anything moved since it last looked, and
+// what, without keeping copies of the values to compare.
+inline uint64_t transformTick = 0;
+
+template <typename T>
+class TrackedCore : public T {
+public:
+    // The transform tick of the last change (or of construction).
+    uint64_t changedAt() const { return changedAt_; }
+    // The plain value (where a glm type is needed as such, as in `c ? a : b`).
+    const T& value() const { return *this; }
+    auto operator[](int i) const { return T::operator[](i); }
+    template <typename U>
+    TrackedCore& operator+=(const U& u) {
+        T v = *this;
+        v += u;
+        Set(v);
+        return *this;
+    }
+    template <typename U>
+    TrackedCore& operator-=(const U& u) {
+        T v = *this;
+        v -= u;
+        Set(v);
+        return *this;
+    }
+    template <typename U>
+    TrackedCore& operator*=(const U& u) {
+        T v = *this;
+        v *= u;
+        Set(v);
+        return *this;
+    }
+    template <typename U>
+    TrackedCore& operator/=(const U& u) {
+        T v = *this;
+        v /= u;
+        Set(v);
+        return *this;
+    }
+    TrackedCore& operator++() = delete;
+    TrackedCore& operator--() = delete;
+
+protected:
+    explicit TrackedCore(const T& v) : T(v), changedAt_(++transformTick) {}
+    TrackedCore(const TrackedCore& o) : T(o), changedAt_(o.changedAt_) {}
+    void Set(const T& v) {
+        // Writing the value it already has is no change.
+        if (v == static_cast<const T&>(*this)) return;
+        static_cast<T&>(*this) = v;
+        changedAt_ = ++transformTick;
+    }
+
+private:
+    uint64_t changedAt_;
+};
+}  // namespace detail
+
+// A transform's local position, rotation or scale. It reads as the plain glm
+// value and is changed by assigning a whole value (or +=, -=, *=, /=), which
+// stamps the change; its components are read-only, so no write goes unseen:
+// `glm::vec3 p = t.localPosition; p.y = 1; t.localPosition = p;`.
+template <typename T, int N = T::length()>
+class TrackedValue;
+
+template <typename T>
+class TrackedValue<T, 3> : public detail::TrackedCore<T> {
+public:
+    explicit TrackedValue(const T& v) : detail::TrackedCore<T>(v) {}
+    TrackedValue(const TrackedValue& o) : detail::TrackedCore<T>(o) {}
+    TrackedValue& operator=(const TrackedValue& o) { return *this = static_cast<const T&>(o); }
+    TrackedValue& operator=(const T& v) {
+        this->Set(v);
+        return *this;
+    }
+    const float& x = T::x;
+    const float& y = T::y;
+    const float& z = T::z;
+};
+
+template <typename T>
+class TrackedValue<T, 4> : public detail::TrackedCore<T> {
+public:
+    explicit TrackedValue(const T& v) : detail::TrackedCore<T>(v) {}
+    TrackedValue(const TrackedValue& o) : detail::TrackedCore<T>(o) {}
+    TrackedValue& operator=(const TrackedValue& o) { return *this = static_cast<const T&>(o); }
+    TrackedValue& operator=(const T& v) {
+        this->Set(v);
+        return *this;
+    }
+    const float& x = T::x;
+    const float& y = T::y;
+    const float& z = T::z;
+    const float& w = T::w;
+};
+
 class Transform : public Component {
 public:
-    glm::vec3 localPosition{0.f};
-    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 localScale{1.f};
+    TrackedValue<glm::vec3> localPosition{glm::vec3(0.f)};
+    TrackedValue<glm::quat> localRotation{glm::quat(1.f, 0.f, 0.f, 0.f)};
+    TrackedValue<glm::vec3> localScale{glm::vec3(1.f)};
+
+    // The transform tick of the last change of this transform's local values
+    // or parent; an object has moved since tick T when this or an ancestor's
+    // is later than T.
+    uint64_t changedAt() const {
+        return std::max(
+            {localPosition.changedAt(), localRotation.changedAt(), localScale.changedAt(), parentChangedAt_});
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -79,6 +187,7 @@ private:
     friend class Runtime;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t parentChangedAt_ = 0;
 };
 
 }  // namespace engine

@@ -83,20 +83,11 @@ bool IsDescendantOf(const Transform& t, const Transform& ancestor) {
     return t.IsChildOf(ancestor);
 }
 
-bool ChainSame(const std::vector<ChainLink>& chain, const Transform* t) {
-    size_t i = 0;
-    for (; t; t = t->parent(), ++i) {
-        if (i >= chain.size()) return false;
-        const ChainLink& l = chain[i];
-        if (l.t != t || l.p != t->localPosition || l.r != t->localRotation || l.s != t->localScale)
-            return false;
-    }
-    return i == chain.size();
-}
-
-void ChainStore(std::vector<ChainLink>& chain, const Transform* t) {
-    chain.clear();
-    for (; t; t = t->parent()) chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
+// Whether the transform or one of its parents changed after the tick.
+bool ChainMovedSince(const Transform* t, uint64_t tick) {
+    for (; t; t = t->parent())
+        if (t->changedAt() > tick) return true;
+    return false;
 }
 
 // Contact tests run with the dispatcher letting every pair through (compound
@@ -459,10 +450,10 @@ void PhysicsWorld::SyncStructure() {
             s.layer = layer;
             CleanPairs(s.object);
         }
-        const bool chainSame = s.placed && !s.ownerCheck && ChainSame(s.chain, &t);
+        const bool chainSame = s.placed && !s.ownerCheck && !ChainMovedSince(&t, s.seenAt);
         s.ownerCheck = false;
         if (chainSame && desc == s.desc && trigger == s.trigger) continue;
-        ChainStore(s.chain, &t);
+        s.seenAt = engine::detail::transformTick;
         s.poseDirty = true;
         BodySlot* owner = s.controller ? nullptr : FindOwner(c.gameObject());
         const glm::vec3 scale = t.lossyScale();
@@ -600,7 +591,7 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     o.object = std::move(body);
     o.anchorWorld = t.localToWorldMatrix();
     o.movedStep = stepCount_;
-    ChainStore(b.chain, &t);
+    b.seenAt = engine::detail::transformTick;
     b.applied = false;
     ApplySettings(b);
 
@@ -691,8 +682,8 @@ void PhysicsWorld::SyncPoses() {
         bool moved = false;
         const glm::vec3 anchorPos = t.position();
         const glm::quat anchorRot = t.rotation();
-        if (!ChainSame(b.chain, &t)) {
-            ChainStore(b.chain, &t);
+        if (ChainMovedSince(&t, b.seenAt)) {
+            b.seenAt = engine::detail::transformTick;
             o.anchorWorld = t.localToWorldMatrix();
             const btTransform xf = ToBt(anchorPos + anchorRot * o.com, anchorRot);
             r->setWorldTransform(xf);
@@ -738,8 +729,23 @@ void PhysicsWorld::SyncPoses() {
 }
 
 void PhysicsWorld::Sync() {
+    if (InStep()) return;
     SyncStructure();
     SyncPoses();
+    syncedAt_ = engine::detail::transformTick;
+}
+
+bool PhysicsWorld::InStep() const {
+    if (structureDirty_ || syncedAt_ != engine::detail::transformTick) return false;
+    // Collider settings are plain fields: look at them, not at the transforms.
+    for (const auto& [id, sp] : slots_) {
+        const ColliderSlot& s = *sp;
+        const Collider& c = *s.collider;
+        if (!s.placed || s.ownerCheck || s.layer != ClampLayer(c.gameObject().layer) ||
+            s.trigger != (!s.controller && c.isTrigger) || !(c.shape() == s.desc))
+            return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -794,7 +800,7 @@ void PhysicsWorld::WriteBack() {
         t.SetPosition(pos);
         t.SetRotation(rot);
         o->anchorWorld = t.localToWorldMatrix();
-        ChainStore(b->chain, &t);
+        b->seenAt = engine::detail::transformTick;
         o->movedStep = stepCount_;
     }
 }
@@ -1495,7 +1501,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
 
     t.SetPosition(pos - offset);
     PlaceController(*s, pos);
-    ChainStore(s->chain, &t);
+    s->seenAt = engine::detail::transformTick;
     s->poseDirty = false;
     s->worldMatrix = t.localToWorldMatrix();
     s->object->anchorWorld = s->worldMatrix;

@@ -25,15 +25,6 @@ struct PhysObject;
 // first Bullet object is made (the first world), and for good.
 void UseBulletMemory();
 
-// One level of a transform's parent chain as last seen; comparing these is
-// how a sync tells, cheaply, that nothing above a collider has moved.
-struct ChainLink {
-    const Transform* t = nullptr;
-    glm::vec3 p{0.f};
-    glm::quat r{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 s{1.f};
-};
-
 // One live Rigidbody.
 struct BodySlot {
     PhysicsWorld* world = nullptr;
@@ -49,7 +40,7 @@ struct BodySlot {
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;
     glm::vec3 preStepVelocity{0.f};
-    std::vector<ChainLink> chain;  // of the body's own transform
+    uint64_t seenAt = 0;  // transform tick when its transform was last read
     bool dynamic() const { return !kinematic; }
 };
 
@@ -72,8 +63,8 @@ struct ColliderSlot {
     glm::vec3 half{0.f};
     float radius = 0.f, halfSegment = 0.f, volume = 0.f;
     int axis = 1;
-    // Pose at the last sync.
-    std::vector<ChainLink> chain;
+    // Pose at the last sync: the transform tick it was read at.
+    uint64_t seenAt = 0;
     bool poseDirty = false;
     bool ownerCheck = false;  // a body appeared above it: find its owner again
     glm::mat4 worldMatrix{0.f};
@@ -204,6 +195,9 @@ private:
     BodySlot* FindOwner(const GameObject& go) const;
     void SyncStructure();
     void SyncPoses();
+    // True when no transform moved and no collider's shape, trigger flag,
+    // layer or owner changed since the last sync: a sync would do nothing.
+    bool InStep() const;
     void ComputeFrame(ColliderSlot& s, const glm::mat4& m);
     void UpdateDims(ColliderSlot& s);
     void WriteBack();
@@ -257,6 +251,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     uint64_t nextBodyOrder_ = 1;
     bool structureDirty_ = true;
+    uint64_t syncedAt_ = 0;  // transform tick at the end of the last sync
 
     std::map<PairKey, PairRecord> contactPairs_;
     std::map<PairKey, PairRecord> triggerPairs_;

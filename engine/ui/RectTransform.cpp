@@ -132,8 +132,7 @@ void RectTransform::SyncTransform() {
     if (!parentRectTransform()) return;
     Transform& t = transform();
     const glm::vec2 p = pivotInParent();
-    t.localPosition.x = p.x;
-    t.localPosition.y = p.y;
+    t.localPosition = glm::vec3(p, t.localPosition.z);
 }
 
 }  // namespace engine

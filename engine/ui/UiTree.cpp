@@ -160,9 +160,8 @@ void PrepareInterface() {
         // Layout places elements through anchoredPosition; their transforms follow.
         WalkCanvas(*c, [](const UiNode& n) {
             if (!n.rect || !n.hasParentRect) return;
-            glm::vec3& p = n.rect->transform().localPosition;
-            p.x = n.pivotInParent.x;
-            p.y = n.pivotInParent.y;
+            Transform& t = n.rect->transform();
+            t.localPosition = glm::vec3(n.pivotInParent, t.localPosition.z);
         });
     }
     static int lastFrame = -1;

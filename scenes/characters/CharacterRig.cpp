@@ -397,7 +397,7 @@ Rig BuildMonkey(const std::string& name, Transform* parent, glm::vec3 feet, floa
     rig.face = &BuildFace(root, &head.transform(), hr * 0.8f, hc + glm::vec3(0.f, 0.f, -0.02f),
                           Shade(looks[idx].fur, 0.55f), 0.11f);
     // The monkey's mouth sits on the muzzle.
-    if (auto* m = head.transform().Find("face/mouth")) m->localPosition.z -= 0.035f;
+    if (auto* m = head.transform().Find("face/mouth")) m->localPosition -= glm::vec3(0.f, 0.f, 0.035f);
 
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? -1.f : 1.f;

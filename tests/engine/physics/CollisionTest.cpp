@@ -100,7 +100,7 @@ TEST_F(PhysicsTest, KinematicAgainstStaticRaisesNoCollision) {
     Body(bat, true);
     Log(bat);
     for (int i = 0; i < 10; ++i) {
-        bat.transform().localPosition.x -= 0.3f;
+        bat.transform().localPosition -= glm::vec3(0.3f, 0.f, 0.f);
         Steps(1);
     }
     EXPECT_EQ(Take(), Lines{});

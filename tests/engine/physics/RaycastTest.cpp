@@ -171,6 +171,54 @@ TEST_F(PhysicsTest, CollidersFollowTheirParentChain) {
     }
 }
 
+// Queries skip their sync when nothing changed since the last one, so every
+// kind of change made between two queries (no step in between) must count.
+TEST_F(PhysicsTest, QueriesSeeWhatChangedSinceThePreviousQuery) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& box, GameObject& grandparent);
+        float expectDistance;  // -1: no hit
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&) {}, 4.5f},
+        {"grandparent moved",
+         [](GameObject&, GameObject& gp) {
+             gp.transform().localPosition = {0, 0, -2};
+         },
+         6.5f},
+        {"box moved by +=",
+         [](GameObject& b, GameObject&) { b.transform().localPosition += glm::vec3(0, 0, 1); }, 3.5f},
+        {"box reparented keeping local values",
+         [](GameObject& b, GameObject&) { b.transform().SetParent(nullptr, false); }, 3.5f},
+        {"grown",
+         [](GameObject& b, GameObject&) {
+             b.GetComponent<BoxCollider>()->size = {3, 3, 3};
+         },
+         3.5f},
+        {"made a trigger",
+         [](GameObject& b, GameObject&) { b.GetComponent<BoxCollider>()->isTrigger = true; }, -1.f},
+        {"moved to another layer",
+         [](GameObject& b, GameObject&) { b.layer = LayerMask::NameToLayer("Pickable"); }, -1.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        GameObject& grandparent = GameObject::Create("grandparent");
+        GameObject& parent = GameObject::Create("parent", &grandparent.transform());
+        parent.transform().localPosition = {0, 0, -1};
+        GameObject& box = Box("box", {0, 0, -4}, glm::vec3(1.f), &parent.transform());
+        const uint32_t defaultOnly = 1u << LayerMask::NameToLayer("Default");
+        EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));
+        c.change(box, grandparent);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit, 100.f, defaultOnly);
+        EXPECT_EQ(found, c.expectDistance >= 0.f);
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.expectDistance, 1e-3f);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
     Box("left", {-1.2f, 0, -5});
     Box("right", {1.2f, 0, -5});

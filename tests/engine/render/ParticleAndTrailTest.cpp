@@ -106,7 +106,7 @@ TEST(TrailRendererTest, RecordsMovementAndDropsPointsOlderThanItsTime) {
     rt.Step(1.f / 60);  // not moved: no new point
     EXPECT_EQ(trail.positionCount(), 1);
     for (int i = 1; i <= 30; ++i) {  // 0.5 s at 1 m per frame
-        go.transform().localPosition.x = float(i);
+        go.transform().localPosition = glm::vec3(float(i), 0.f, 0.f);
         rt.Step(1.f / 60);
     }
     // Points older than 0.5 s are gone; the newest is where the object is.

@@ -76,7 +76,7 @@ TEST_F(CharacterRigTest, WalkPaceFollowsTheGroundSpeed) {
     ASSERT_NE(matcher, nullptr);
     const float speed = 2.f;
     for (int f = 0; f < 120; ++f) {
-        rig.root->transform().localPosition.z -= speed * dt;
+        rig.root->transform().localPosition -= glm::vec3(0.f, 0.f, speed * dt);
         Frames(1);
     }
     const float expected = speed / (matcher->strideMetres * rig.root->transform().lossyScale().y);
