@@ -110,45 +110,40 @@ void Runtime::SetActive(GameObject& go, bool active) {
         DeactivateTree(go);
 }
 
-// Both walk copies of the behaviour and child lists (callbacks may change
-// them), kept on reused stacks: a nested walk pushes above and pops back.
+namespace {
+// Runs fn over a copy of the list (callbacks may change the list), kept on a
+// reused stack: a nested call pushes above and pops back.
+template <typename T, typename List, typename F>
+void OverCopy(std::vector<T>& stack, const List& list, F&& fn) {
+    const size_t from = stack.size();
+    for (const auto& item : list) stack.push_back(&*item);
+    const size_t to = stack.size();
+    for (size_t i = from; i < to; ++i) fn(stack[i]);
+    stack.resize(from);
+}
+}  // namespace
+
 void Runtime::ActivateTree(GameObject& go) {
     if (!go.activeSelf_) return;
-    const size_t bFrom = treeBehaviours_.size();
-    for (auto& c : go.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) treeBehaviours_.push_back(b);
-    const size_t bTo = treeBehaviours_.size();
-    for (size_t i = bFrom; i < bTo; ++i)
-        if (go.activeInHierarchy()) EnableBehaviour(*treeBehaviours_[i]);
-    treeBehaviours_.resize(bFrom);
-    const size_t cFrom = treeChildren_.size();
-    treeChildren_.insert(treeChildren_.end(), go.transform_->children_.begin(),
-                         go.transform_->children_.end());
-    const size_t cTo = treeChildren_.size();
-    for (size_t i = cFrom; i < cTo; ++i)
-        if (go.activeInHierarchy()) ActivateTree(treeChildren_[i]->gameObject());
-    treeChildren_.resize(cFrom);
+    OverCopy(treeComponents_, go.components_, [&](Component* c) {
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && go.activeInHierarchy()) EnableBehaviour(*b);
+    });
+    OverCopy(treeChildren_, go.transform_->children_, [&](Transform* c) {
+        if (go.activeInHierarchy()) ActivateTree(c->gameObject());
+    });
 }
 
 void Runtime::DeactivateTree(GameObject& go) {
-    const size_t bFrom = treeBehaviours_.size();
-    for (auto& c : go.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) treeBehaviours_.push_back(b);
-    const size_t bTo = treeBehaviours_.size();
-    for (size_t i = bFrom; i < bTo; ++i) {
-        Behaviour& b = *treeBehaviours_[i];
-        DisableBehaviour(b);
-        StopAllRoutines(b);
-        CancelInvoke(b, nullptr);
-    }
-    treeBehaviours_.resize(bFrom);
-    const size_t cFrom = treeChildren_.size();
-    treeChildren_.insert(treeChildren_.end(), go.transform_->children_.begin(),
-                         go.transform_->children_.end());
-    const size_t cTo = treeChildren_.size();
-    for (size_t i = cFrom; i < cTo; ++i)
-        if (treeChildren_[i]->gameObject().activeSelf_) DeactivateTree(treeChildren_[i]->gameObject());
-    treeChildren_.resize(cFrom);
+    OverCopy(treeComponents_, go.components_, [&](Component* c) {
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            DisableBehaviour(*b);
+            StopAllRoutines(*b);
+            CancelInvoke(*b, nullptr);
+        }
+    });
+    OverCopy(treeChildren_, go.transform_->children_, [&](Transform* c) {
+        if (c->gameObject().activeSelf_) DeactivateTree(c->gameObject());
+    });
 }
 
 void Runtime::SetBehaviourEnabled(Behaviour& b, bool on) {

@@ -161,7 +161,7 @@ private:
     std::list<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // every behaviour, creation order
     std::vector<Behaviour*> hookSnapshot_;  // ForEachBehaviour's reused copy
-    std::vector<Behaviour*> treeBehaviours_;  // ActivateTree / DeactivateTree stacks
+    std::vector<Component*> treeComponents_;  // ActivateTree / DeactivateTree stacks
     std::vector<Transform*> treeChildren_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> pendingAwake_;  // collected while building

@@ -29,103 +29,75 @@ namespace detail {
 // reader (physics) can tell whether anything moved since it last looked, and
 // what, without keeping copies of the values to compare.
 inline uint64_t transformTick = 0;
-
-template <typename T>
-class TrackedCore : public T {
-public:
-    // The transform tick of the last change (or of construction).
-    uint64_t changedAt() const { return changedAt_; }
-    // The plain value (where a glm type is needed as such, as in `c ? a : b`).
-    const T& value() const { return *this; }
-    auto operator[](int i) const { return T::operator[](i); }
-    template <typename U>
-    TrackedCore& operator+=(const U& u) {
-        T v = *this;
-        v += u;
-        Set(v);
-        return *this;
-    }
-    template <typename U>
-    TrackedCore& operator-=(const U& u) {
-        T v = *this;
-        v -= u;
-        Set(v);
-        return *this;
-    }
-    template <typename U>
-    TrackedCore& operator*=(const U& u) {
-        T v = *this;
-        v *= u;
-        Set(v);
-        return *this;
-    }
-    template <typename U>
-    TrackedCore& operator/=(const U& u) {
-        T v = *this;
-        v /= u;
-        Set(v);
-        return *this;
-    }
-    TrackedCore& operator++() = delete;
-    TrackedCore& operator--() = delete;
-
-protected:
-    explicit TrackedCore(const T& v) : T(v), changedAt_(++transformTick) {}
-    TrackedCore(const TrackedCore& o) : T(o), changedAt_(o.changedAt_) {}
-    void Set(const T& v) {
-        // Writing the value it already has is no change.
-        if (v == static_cast<const T&>(*this)) return;
-        static_cast<T&>(*this) = v;
-        changedAt_ = ++transformTick;
-    }
-
-private:
-    uint64_t changedAt_;
-};
 }  // namespace detail
 
 // A transform's local position, rotation or scale. It reads as the plain glm
 // value and is changed by assigning a whole value (or +=, -=, *=, /=), which
 // stamps the change; its components are read-only, so no write goes unseen:
 // `glm::vec3 p = t.localPosition; p.y = 1; t.localPosition = p;`.
-template <typename T, int N = T::length()>
-class TrackedValue;
-
 template <typename T>
-class TrackedValue<T, 3> : public detail::TrackedCore<T> {
+class TrackedValue : public T {
 public:
-    explicit TrackedValue(const T& v) : detail::TrackedCore<T>(v) {}
-    TrackedValue(const TrackedValue& o) : detail::TrackedCore<T>(o) {}
-    TrackedValue& operator=(const TrackedValue& o) { return *this = static_cast<const T&>(o); }
+    explicit TrackedValue(const T& v) : T(v), changedAt_(++detail::transformTick) {}
+    TrackedValue(const TrackedValue& o) : T(o), changedAt_(o.changedAt_) {}
+    TrackedValue& operator=(const TrackedValue& o) { return *this = o.value(); }
     TrackedValue& operator=(const T& v) {
-        this->Set(v);
+        // Writing the value it already has is no change.
+        if (v == value()) return *this;
+        static_cast<T&>(*this) = v;
+        changedAt_ = ++detail::transformTick;
         return *this;
     }
+    template <typename U>
+    TrackedValue& operator+=(const U& u) {
+        return *this = T(value() + u);
+    }
+    template <typename U>
+    TrackedValue& operator-=(const U& u) {
+        return *this = T(value() - u);
+    }
+    template <typename U>
+    TrackedValue& operator*=(const U& u) {
+        return *this = T(value() * u);
+    }
+    template <typename U>
+    TrackedValue& operator/=(const U& u) {
+        return *this = T(value() / u);
+    }
+    TrackedValue& operator++() = delete;
+    TrackedValue& operator--() = delete;
+    auto operator[](int i) const { return T::operator[](i); }
+
+    // The plain value (where a glm type is needed as such, as in `c ? a : b`).
+    const T& value() const { return *this; }
+    // The transform tick of the last change (or of construction).
+    uint64_t changedAt() const { return changedAt_; }
+
     const float& x = T::x;
     const float& y = T::y;
     const float& z = T::z;
+
+private:
+    uint64_t changedAt_;
 };
 
-template <typename T>
-class TrackedValue<T, 4> : public detail::TrackedCore<T> {
+// The rotation has a fourth component, read-only as well.
+class TrackedRotation : public TrackedValue<glm::quat> {
 public:
-    explicit TrackedValue(const T& v) : detail::TrackedCore<T>(v) {}
-    TrackedValue(const TrackedValue& o) : detail::TrackedCore<T>(o) {}
-    TrackedValue& operator=(const TrackedValue& o) { return *this = static_cast<const T&>(o); }
-    TrackedValue& operator=(const T& v) {
-        this->Set(v);
+    using TrackedValue::TrackedValue;
+    using TrackedValue::operator=;
+    TrackedRotation(const TrackedRotation& o) : TrackedValue(o) {}
+    TrackedRotation& operator=(const TrackedRotation& o) {
+        TrackedValue::operator=(o.value());
         return *this;
     }
-    const float& x = T::x;
-    const float& y = T::y;
-    const float& z = T::z;
-    const float& w = T::w;
+    const float& w = glm::quat::w;
 };
 
 class Transform : public Component {
 public:
     TrackedValue<glm::vec3> localPosition{glm::vec3(0.f)};
-    TrackedValue<glm::quat> localRotation{glm::quat(1.f, 0.f, 0.f, 0.f)};
+    TrackedRotation localRotation{glm::quat(1.f, 0.f, 0.f, 0.f)};
     TrackedValue<glm::vec3> localScale{glm::vec3(1.f)};
 
     // The transform tick of the last change of this transform's local values
