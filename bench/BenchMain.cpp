@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
             const double n = a->counters.count("allocs/frame") ? a->counters.at("allocs/frame") : -1;
             summary[std::string("allocations_per_frame_") + mode] = n;
             rows.push_back({std::string("heap allocations per GameScene frame, ") + mode, Fmt("%.2f", n), "0"});
+            if (a->counters.count("frames allocating")) {
+                const double f = a->counters.at("frames allocating");
+                summary[std::string("frames_allocating_of_300_") + mode] = f;
+                rows.push_back({std::string("  frames of 300 that allocate, ") + mode, Fmt("%.0f", f), "0"});
+            }
         }
     }
     const Collector::Result* p50 = find("BM_PileFrame/50");
@@ -87,6 +92,11 @@ int main(int argc, char** argv) {
         summary["pile_us_per_body_800"] = b;
         summary["pile_per_body_ratio_800_to_50"] = b / a;
         rows.push_back({"pile: cost per awake body 800 vs 50", Fmt("%.2fx", b / a), "<= 1.5x"});
+    }
+    if (auto* with = find("BM_Raycast100/1"), *without = find("BM_Raycast100/0");
+        with && without && without->ms > 0) {
+        summary["raycast100_sync_ratio"] = with->ms / without->ms;
+        rows.push_back({"100 rays, with sync / without", Fmt("%.2fx", with->ms / without->ms), ""});
     }
     if (auto* f = find("BM_RenderFrameVsBare"); f && f->counters.count("ratio")) {
         summary["render_ratio_to_bare"] = f->counters.at("ratio");

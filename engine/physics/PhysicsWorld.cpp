@@ -133,6 +133,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->rb) b->rb->slot_ = nullptr;
     for (auto& o : objects_) RemoveFromWorld(*o);
     objects_.clear();
+    slotList_.clear();
     slots_.clear();
     bodies_.clear();
     world_.reset();
@@ -152,6 +153,7 @@ void PhysicsWorld::Register(Collider& c) {
     slot->controller = dynamic_cast<CharacterController*>(&c);
     slot->id = c.colliderId();
     c.slot_ = slot.get();
+    slotList_.push_back(slot.get());
     slots_[slot->id] = std::move(slot);
     structureDirty_ = true;
 }
@@ -168,6 +170,7 @@ void PhysicsWorld::Forget(Collider& c) {
     if (s->shape) graveyard_.push_back(std::move(s->shape));
     structureDirty_ = true;
     c.slot_ = nullptr;
+    std::erase(slotList_, s);
     slots_.erase(id);
 }
 
@@ -211,6 +214,7 @@ void PhysicsWorld::Unregister(Collider& c) {
 
     Detach(*s, true);
     c.slot_ = nullptr;
+    std::erase(slotList_, s);
     slots_.erase(id);
 
     // A collider that goes away because its scene is being unloaded tells no one.
@@ -738,7 +742,7 @@ void PhysicsWorld::Sync() {
 bool PhysicsWorld::InStep() const {
     if (structureDirty_ || syncedAt_ != engine::detail::transformTick) return false;
     // Collider settings are plain fields: look at them, not at the transforms.
-    for (const auto& [id, sp] : slots_) {
+    for (const ColliderSlot* sp : slotList_) {
         const ColliderSlot& s = *sp;
         const Collider& c = *s.collider;
         if (!s.placed || s.ownerCheck || s.layer != ClampLayer(c.gameObject().layer) ||

@@ -245,6 +245,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
     std::map<uint64_t, std::unique_ptr<ColliderSlot>> slots_;  // by collider id
+    std::vector<ColliderSlot*> slotList_;                      // the same, packed for the per-query look
     std::map<uint64_t, std::unique_ptr<BodySlot>> bodies_;     // by registration order
     std::unordered_map<const GameObject*, BodySlot*> bodyByObject_;
     std::vector<std::unique_ptr<PhysObject>> objects_;

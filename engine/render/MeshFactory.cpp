@@ -204,6 +204,19 @@ std::shared_ptr<Mesh> MeshFactory::Combine(const std::vector<MeshPart>& parts, b
     auto out = std::make_shared<Mesh>();
     out->name = "Combined";
     out->closed = !parts.empty();
+    // Sized once: scene builds combine many parts, and growing the arrays
+    // part by part copied them over and over.
+    size_t vertices = 0, indices = 0;
+    for (const auto& part : parts)
+        if (part.mesh) {
+            vertices += part.mesh->positions.size();
+            indices += part.mesh->indices.size() / 3 * 3;
+        }
+    out->positions.reserve(vertices);
+    out->normals.reserve(vertices);
+    out->uvs.reserve(vertices);
+    out->indices.reserve(indices);
+    if (!mergeSubMeshes) out->subMeshes.reserve(parts.size());
     for (const auto& part : parts) {
         if (!part.mesh) continue;
         out->closed = out->closed && part.mesh->closed;
