@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/ScenarioRunner.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/NativeAlert.h"
 #include "engine/platform/WallClock.h"
 #include "engine/sdk/AdSimulation.h"
@@ -60,13 +60,13 @@ void RegisterAdCommands(ScenarioRunner& runner) {
     });
     runner.Register("app-pause", [&runner](const Args& a) -> std::string {
         if (!a.empty()) return "usage: app-pause";
-        engine::Application::SetPaused(true);
+        engine::AppLifecycle::EnterBackground();
         runner.StepFrame();
         return {};
     });
     runner.Register("app-resume", [&runner](const Args& a) -> std::string {
         if (!a.empty()) return "usage: app-resume";
-        engine::Application::SetPaused(false);
+        engine::AppLifecycle::EnterForeground();
         runner.StepFrame();
         return {};
     });

@@ -39,6 +39,7 @@ std::string HelpText() {
            "  --offscreen         render without a display (screenshots in CI)\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
+           "  --gles              render through an OpenGL ES 3.0 context (as on a phone)\n"
            "  --frame-dt S        virtual frame step in seconds, 0.0001 to 1 (default 1/60)\n"
            "  --data-dir DIR      where saved progress and pictures live\n"
            "                      (default $XDG_DATA_HOME/skymonkey or ~/.local/share/skymonkey)\n"
@@ -81,6 +82,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.offscreen = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--window") {
             if (!value(v)) return r;
             const auto x = v.find('x');
@@ -178,6 +181,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.headless && o.offscreen) r.error = "options --headless and --offscreen exclude each other";
     if (o.autoplay && o.scenario) r.error = "options --autoplay and --scenario exclude each other";
+    if (o.headless && o.gles) r.error = "option --gles needs rendering (--offscreen or a window), not --headless";
     return r;
 }
 

@@ -18,6 +18,7 @@ struct Options {
     bool offscreen = false;
     bool fullscreen = false;
     bool autoplay = false;
+    bool gles = false;  // an OpenGL ES 3.0 context, as on a phone
     int windowWidth = 1280;
     int windowHeight = 720;
     float frameDt = 1.f / 60.f;

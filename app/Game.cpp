@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformControls.h"
 #include "engine/prefs/DataDir.h"
@@ -38,10 +38,13 @@
 namespace app {
 namespace {
 
-std::atomic<bool> gStopSignal{false};
+// SIGTERM and SIGINT (a phone's "swipe away", a desktop's kill or Ctrl+C)
+// end the game in order: the frame in progress finishes, then the quit path
+// saves. The handler only records which signal came.
+volatile std::sig_atomic_t gStopSignal = 0;
 
-void OnStopSignal(int) {
-    gStopSignal = true;
+void OnStopSignal(int sig) {
+    gStopSignal = sig;
 }
 
 bool DesktopSessionPresent() {
@@ -115,13 +118,17 @@ int LeadingControlLines(const std::string& path, std::string& head) {
 }
 
 bool StopRequested(engine::Runtime& rt) {
-    if (gStopSignal) rt.RequestQuit();
+    if (gStopSignal != 0) rt.RequestQuit();
     return rt.quitRequested();
 }
 
 }  // namespace
 
 int RunGame(const Options& options) {
+    // First of all, so a signal at any later point of the start-up is an orderly stop.
+    gStopSignal = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     const bool scenario = options.scenario.has_value();
     // A bot's run is watched like a scenario's: every line on stdout, as a QA device.
     const bool qaRun = scenario || options.autoplay;
@@ -135,9 +142,6 @@ int RunGame(const Options& options) {
         // name this device.
         engine::Log::SetFilter(engine::LogFilter::WarningsAndErrors);
     }
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-
     if (options.dataDir) engine::DataDir::SetOverride(*options.dataDir);
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
 
@@ -210,6 +214,7 @@ int RunGame(const Options& options) {
         engine::DisplayOptions d;
         d.offscreen = options.offscreen;
         d.fullscreen = options.fullscreen;
+        d.gles = options.gles;
         d.width = options.windowWidth;
         d.height = options.windowHeight;
         std::string why;
@@ -245,6 +250,7 @@ int RunGame(const Options& options) {
     }
     auto stepVirtual = [&] {
         if (display && !display->PumpEvents()) rt.RequestQuit();
+        if (StopRequested(rt)) return;
         rt.Step(dt);
     };
     if (scenario) {
@@ -308,6 +314,14 @@ int RunGame(const Options& options) {
         int shots = 0;
         while (!done() && !display->closed()) {
             if (!display->PumpEvents()) break;
+            if (engine::AppLifecycle::inBackground()) {
+                // Nothing to show and no game time passes: sleep until the
+                // window hears something (a restore), and do not count the
+                // time away as a frame.
+                display->WaitForEvents(100);
+                last = Clock::now();
+                continue;
+            }
             const auto now = Clock::now();
             float real = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -322,6 +336,11 @@ int RunGame(const Options& options) {
     if (bot && exitCode == 0) exitCode = bot->exitCode();
     // Orderly quit: pending preference writes are kept.
     engine::Prefs::Close();
+    if (gStopSignal != 0) {
+        const int sig = gStopSignal;
+        std::fprintf(stderr, "skymonkey: stopped by %s; progress saved\n", sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        return 128 + sig;
+    }
     return exitCode;
 }
 

@@ -133,6 +133,7 @@ void ScenarioRunner::RegisterCoreCommands() {
         const double end = rt_.clock.time + s - 1e-6;
         while (rt_.clock.time < end) {
             if (rt_.clock.timeScale <= 0.f) return "game time is frozen (time scale 0); use wait-real";
+            if (rt_.clock.suspended) return "game time is frozen (the game is in the background); use wait-real";
             if (quit_ || rt_.quitRequested()) return "the game quit while waiting";
             StepFrame();
         }

@@ -76,6 +76,20 @@ void AudioSystem::Unregister(AudioSource& source) {
 
 void AudioSystem::BeginFrame() {
     const Runtime::Clock& c = Runtime::Current().clock;
+    if (c.suspended) {
+        // In the background: the device goes quiet at once and no voice moves on.
+        if (device_ && !devicePaused_) {
+            SDL_PauseAudioDevice(device_, 1);
+            SDL_ClearQueuedAudio(device_);
+            devicePaused_ = true;
+        }
+        lastMix_.clear();
+        return;
+    }
+    if (devicePaused_) {
+        SDL_PauseAudioDevice(device_, 0);
+        devicePaused_ = false;
+    }
     const double real = c.unscaledDeltaTime;
     const double exact = real * kOutputRate + frameRemainder_;
     const int frames = int(std::floor(exact));

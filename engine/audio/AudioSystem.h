@@ -56,6 +56,7 @@ private:
     double frameRemainder_ = 0;
     uint32_t device_ = 0;
     bool sdlAudioInit_ = false;
+    bool devicePaused_ = false;  // by a suspended runtime
     std::string outputName_ = "silent";
 };
 

@@ -329,7 +329,7 @@ void Runtime::Step(float dt) {
     clock.frameCount++;
     clock.unscaledDeltaTime = dt;
     clock.unscaledTime += dt;
-    clock.deltaTime = std::min(dt, clock.maximumDeltaTime) * clock.timeScale;
+    clock.deltaTime = clock.suspended ? 0.f : std::min(dt, clock.maximumDeltaTime) * clock.timeScale;
     clock.time += clock.deltaTime;
 
     std::vector<std::function<void()>> posted;

@@ -132,6 +132,9 @@ public:
         int frameCount = 0;
         bool inFixed = false;
         double fixedAccumulator = 0;
+        // In the background (AppLifecycle): game time stands still whatever
+        // the time scale, real time goes on.
+        bool suspended = false;
     } clock;
 
 private:

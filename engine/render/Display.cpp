@@ -14,7 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrivateFile.h"
 #include "engine/render/GlRenderer.h"
@@ -131,7 +131,8 @@ struct Display::Impl {
     bool closed = false;
     bool relativeMouse = false;
     int width = 0, height = 0;  // drawable pixels
-    std::string rendererName;
+    std::string rendererName, glVersion;
+    bool gles = false;
     Uint32 sdlSystems = 0;  // the SDL subsystems this display started
     std::unique_ptr<detail::GlRenderer> renderer = std::make_unique<detail::GlRenderer>();
     EngineSystem* system = nullptr;
@@ -266,8 +267,10 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
             return fail(std::string("cannot start video: ") + SDL_GetError());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    const char* contextName = options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3";
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -282,7 +285,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        std::string why = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        std::string why = std::string("cannot create an ") + contextName + " context: " + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(systems);
         return fail(why);
@@ -298,6 +301,17 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     impl->fullscreen = options.fullscreen && !offscreen;
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     impl->rendererName = name ? name : "unknown";
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    impl->glVersion = version ? version : "unknown";
+    // The driver may give more than asked, never the other kind.
+    impl->gles = !epoxy_is_desktop_gl();
+    if (impl->gles != options.gles || epoxy_gl_version() < 30) {
+        std::string why = std::string("asked for an ") + contextName + " context, got " + impl->glVersion;
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(systems);
+        return fail(why);
+    }
     std::string why;
     if (!impl->renderer->Init(&why)) {
         SDL_GL_DeleteContext(context);
@@ -310,8 +324,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     std::unique_ptr<Display> d(new Display(std::move(impl)));
     SetActiveRenderBackend(d->impl_->renderer.get());
     if (Runtime::HasCurrent()) d->Attach(Runtime::Current());
-    Log::Info("Display: {}x{} {} on {}", d->width(), d->height(), offscreen ? "off-screen" : "window",
-              d->rendererName());
+    Log::Info("Display: {}x{} {} on {} ({})", d->width(), d->height(), offscreen ? "off-screen" : "window",
+              d->rendererName(), d->glVersion());
     return d;
 }
 
@@ -351,8 +365,18 @@ bool Display::PumpEvents() {
                 }
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) d.closed = true;
                 // A minimised window is a game in the background, as on a phone.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) AppLifecycle::EnterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) AppLifecycle::EnterForeground();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                AppLifecycle::EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                AppLifecycle::EnterForeground();
+                break;
+            case SDL_APP_TERMINATING:
+                // The system ends the app: quit in order, saving on the way out.
+                d.closed = true;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -445,6 +469,10 @@ bool Display::PumpEvents() {
     return !d.closed;
 }
 
+bool Display::WaitForEvents(int timeoutMs) {
+    return SDL_WaitEventTimeout(nullptr, std::max(timeoutMs, 0)) == 1;
+}
+
 void Display::RenderNow() {
     impl_->Frame();
 }
@@ -488,6 +516,12 @@ int Display::framesDrawn() const {
 }
 const std::string& Display::rendererName() const {
     return impl_->rendererName;
+}
+const std::string& Display::glVersion() const {
+    return impl_->glVersion;
+}
+bool Display::gles() const {
+    return impl_->gles;
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ struct DisplayOptions {
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    // An OpenGL ES 3.0 context (what a phone offers) instead of desktop GL 3.3 core.
+    bool gles = false;
     std::string title = "skymonkey";
 };
 
@@ -43,6 +45,9 @@ public:
 
     // Window and device events into Input; false once the window was closed.
     bool PumpEvents();
+    // Sleeps until an event is waiting or the time-out passes (the idle of a
+    // game in the background); true when an event is waiting.
+    bool WaitForEvents(int timeoutMs);
     // Draws a frame now (outside the runtime's frame), e.g. before a screenshot.
     void RenderNow();
     // The last drawn frame as an RGB PNG (a frame is drawn first if none was).
@@ -60,6 +65,9 @@ public:
     int framesDrawn() const;
     // The GL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& rendererName() const;
+    // The context's version text, e.g. "OpenGL ES 3.2 Mesa 22.3.6".
+    const std::string& glVersion() const;
+    bool gles() const;
 
     struct Impl;
 

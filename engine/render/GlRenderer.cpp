@@ -126,6 +126,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string* error) {
+    checkEachPass_ = !epoxy_is_desktop_gl();
     if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
         !outline_.Build("outline", kOutlineVertex, kOutlineFragment, error) ||
@@ -327,8 +328,10 @@ void GlRenderer::DrawFrame(int width, int height) {
     for (Camera* cam : Camera::allCameras()) {
         if (cam->targetTexture) {
             RenderCamera(*cam);
+            CheckPass("render-texture camera");
         } else {
             DrawCamera(*cam, screen_);
+            CheckPass("camera");
             drewScreen = true;
         }
     }
@@ -341,6 +344,7 @@ void GlRenderer::DrawFrame(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     DrawOverlay(screen_);
+    CheckPass("interface");
     ++framesDrawn_;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         static int reported = 0;
@@ -357,17 +361,31 @@ void GlRenderer::Present(int windowWidth, int windowHeight) {
     glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,
                       GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    CheckPass("present");
+}
+
+// On an ES context every pass is checked, so a call outside the ES 3.0
+// subset is reported by the pass that made it (and fails a run that expects
+// no errors); desktop runs keep to the one check per frame.
+void GlRenderer::CheckPass(const char* pass) {
+    if (!checkEachPass_) return;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        Log::Error("Renderer: GL error 0x{:04X} in the {} pass on OpenGL ES.", unsigned(e), pass);
 }
 
 bool GlRenderer::ReadScreen(std::vector<uint8_t>& rgb, int& width, int& height) {
     if (!screen_.fbo || framesDrawn_ == 0) return false;
     width = screen_.width;
     height = screen_.height;
-    rgb.resize(size_t(width) * height * 3);
+    // RGBA is the one read format every GL and GLES context must accept.
+    rgb.resize(size_t(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgb.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i)
+        for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgb[i * 4 + c];
+    rgb.resize(size_t(width) * height * 3);
     return true;
 }
 
@@ -424,7 +442,11 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     glStencilMask(0xFF);
     const glm::vec4 bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.f);
-    glClearDepth(1.0);
+    // glClearDepth is desktop-only; ES names it glClearDepthf.
+    if (epoxy_is_desktop_gl())
+        glClearDepth(1.0);
+    else
+        glClearDepthf(1.f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 

@@ -134,6 +134,8 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GlTarget> targets_;
     int framesDrawn_ = 0;
+    bool checkEachPass_ = false;  // ES contexts
+    void CheckPass(const char* pass);
     bool initialized_ = false;
 };
 

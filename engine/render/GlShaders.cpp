@@ -8,7 +8,10 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[] = {"#version 330 core\n", source};
+    // One source for both contexts: only the version line differs, and ES
+    // wants a default float precision in every stage.
+    const char* prelude = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    const char* parts[] = {prelude, source};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -45,6 +45,7 @@ TEST(CommandLineTest, BadFlagsAreNamedInOneLine) {
         {{"--sdk", "novalue"}, "--sdk"},
         {{"--headless", "--offscreen"}, "--offscreen"},
         {{"--autoplay", "--scenario", "s.scn"}, "--autoplay"},
+        {{"--headless", "--gles"}, "--gles"},
         // A step too small for game time to advance would never end a --seconds run.
         {{"--frame-dt", "1e-30"}, "--frame-dt"},
         {{"--frame-dt", "0.00009"}, "--frame-dt"},
@@ -78,6 +79,7 @@ TEST(CommandLineTest, NumbersInEveryPlainForm) {
 TEST(CommandLineTest, HelpListsEveryFlag) {
     const std::string help = app::HelpText();
     for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--frame-dt", "--data-dir",
-                             "--seconds", "--frames", "--seed", "--scenario", "--window", "--fullscreen", "--autoplay"})
+                             "--seconds", "--frames", "--seed", "--scenario", "--window", "--fullscreen", "--autoplay",
+                             "--gles"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
