@@ -40,6 +40,7 @@ std::string HelpText() {
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --gles              render through an OpenGL ES 3.0 context (as on a phone)\n"
+           "  --touch             play with the on-screen touch controls; the mouse is one finger\n"
            "  --frame-dt S        virtual frame step in seconds, 0.0001 to 1 (default 1/60)\n"
            "  --data-dir DIR      where saved progress and pictures live\n"
            "                      (default $XDG_DATA_HOME/skymonkey or ~/.local/share/skymonkey)\n"
@@ -84,6 +85,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--gles") {
             o.gles = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--window") {
             if (!value(v)) return r;
             const auto x = v.find('x');

@@ -19,6 +19,7 @@ struct Options {
     bool fullscreen = false;
     bool autoplay = false;
     bool gles = false;  // an OpenGL ES 3.0 context, as on a phone
+    bool touch = false;  // the on-screen touch controls, the mouse as one finger
     int windowWidth = 1280;
     int windowHeight = 720;
     float frameDt = 1.f / 60.f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/MoveJoystick.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/EventSystem.h"
 #include "game/state/MG_UIManager.h"
@@ -25,9 +26,12 @@ void DesktopPlay::Start() {
     auto& box = scenes::ui::Panel(canvas.transform(), "desktopHints", {0.45f, 0.36f}, {0, 0}, {700, 130});
     box.raycastTarget = false;
     scenes::ui::Label(box.transform(), "desktopHintsText",
-                      "Click to look around  ·  WASD move  ·  Shift run\n"
-                      "Space jump  ·  E pick / close  ·  Q drop\n"
-                      "Tab free the mouse  ·  Esc pause",
+                      Input::touchControls() ? "Drag in the ring to move\n"
+                                               "drag anywhere else to look\n"
+                                               "click buttons and things to tap them  ·  Esc pause"
+                                             : "Click to look around  ·  WASD move  ·  Shift run\n"
+                                               "Space jump  ·  E pick / close  ·  Q drop\n"
+                                               "Tab free the mouse  ·  Esc pause",
                       26, {0.5f, 0.5f}, {0, 0}, {680, 124});
     hints_ = &box.gameObject();
 }
@@ -41,6 +45,13 @@ void DesktopPlay::UpdateHints(bool panelOpen) {
     moved_ = moved_ || glm::length(stick) > 0.3f;
     looked_ = looked_ || (Input::pointerCaptured() && glm::length(Input::mouseDelta()) > 0.f) ||
               glm::length(look) > 0.3f;
+    // Touch play: the stick's finger moves, any other dragged finger looks.
+    for (const engine::Touch& t : Input::touches()) {
+        if (engine::MoveJoystick::AnyZoneContains(t.position))
+            moved_ = moved_ || t.phase == engine::TouchPhase::Moved;
+        else
+            looked_ = looked_ || glm::length(t.deltaPosition) > 0.f;
+    }
     if (moved_ && looked_) {
         // Learnt: the hints are not shown again.
         engine::Prefs::SetInt(kHintsShownKey, 1);
@@ -69,7 +80,8 @@ void DesktopPlay::Update() {
         Input::SetPointerCaptured(!Input::pointerCaptured());
         return;
     }
-    if (panelOpen) {
+    if (panelOpen || Input::touchControls()) {
+        // Touch play looks by dragging, never with a captured mouse.
         Input::SetPointerCaptured(false);
         return;
     }

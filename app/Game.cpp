@@ -189,6 +189,7 @@ int RunGame(const Options& options) {
 
     engine::Runtime rt;
     engine::Input::EnsureSystem();
+    engine::Input::SetTouchControls(options.touch);
     engine::Prefs::Open();
     engine::SceneManager::SetBuildList(scenes::BuildList());
 

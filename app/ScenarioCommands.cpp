@@ -226,6 +226,21 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         runner.StepFrame();
         return {};
     });
+    // Fingers as a touch screen reports them (what the window hands on from
+    // SDL): several may be down at once; nothing steps, so fingers put down
+    // together land in the same frame (add `frames N`).
+    runner.Register("finger", [](const Args& a) -> std::string {
+        int id = 0;
+        float x = 0, y = 0;
+        if (a.size() != 4 || (a[0] != "down" && a[0] != "move" && a[0] != "up") || !ParseScenarioInt(a[1], id) ||
+            id < 0 || !ParseScenarioFloat(a[2], x) || !ParseScenarioFloat(a[3], y))
+            return "usage: finger down|move|up ID X Y";
+        if (x < 0 || x > 1920 || y < 0 || y > 1080) return "the point lies outside 1920x1080";
+        const glm::vec2 p{x * engine::Screen::width() / 1920.f, y * engine::Screen::height() / 1080.f};
+        engine::Input::EnsureSystem();
+        engine::Input::InjectTouch(id, p, a[0] != "up");
+        return {};
+    });
     runner.Register("expect-text", [&runner](const Args& a) -> std::string {
         if (a.size() != 2) return "usage: expect-text PATH \"TEXT\"";
         engine::GameObject* go = runner.FindObject(a[0]);

@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FieldTable.h"
+#include "engine/input/LookPad.h"
+#include "engine/input/MoveJoystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -76,6 +78,12 @@ void RegisterEngineFieldTables() {
                    return m.empty() || !m[0] ? glm::vec4(1.f) : m[0]->color;
                })
         .Done();
+    FieldsOf<MoveJoystick>("MoveJoystick")
+        .Field("axis", &MoveJoystick::axis)
+        .Field("opacity", &MoveJoystick::opacity)
+        .Field("touching", [](const MoveJoystick& j) { return j.touching(); })
+        .Done();
+    FieldsOf<LookPad>("LookPad").Field("lookDelta", &LookPad::lookDelta).Done();
     FieldsOf<Animator>("Animator")
         .Field("state", [](const Animator& a) { return a.GetCurrentStateName(); })
         .Field("speed", &Animator::speed)

@@ -117,6 +117,15 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::touches() {
     return S().touches;
 }
+namespace {
+bool gTouchControls = false;
+}
+bool Input::touchControls() {
+    return gTouchControls;
+}
+void Input::SetTouchControls(bool on) {
+    gTouchControls = on;
+}
 glm::vec2 Input::gamepadLeftStick() {
     return S().left;
 }

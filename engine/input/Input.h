@@ -149,6 +149,12 @@ public:
     static void InjectGamepadButton(GamepadButton b, bool down);
     static void InjectText(const std::string& utf8);
     static void SetPointerCaptured(bool captured);
+    // Whether the game is played with the on-screen touch controls (a phone,
+    // or --touch on desktop, where the mouse then acts as one finger with
+    // kMouseFingerId). The controls read it to show themselves.
+    static constexpr int kMouseFingerId = 0x7ffffff0;
+    static bool touchControls();
+    static void SetTouchControls(bool on);
     // Drops every held key, button and touch (focus loss, scene reset in tests).
     static void ResetAll();
 

@@ -130,6 +130,7 @@ struct Display::Impl {
     bool fullscreen = false;
     bool closed = false;
     bool relativeMouse = false;
+    bool mouseFinger = false;  // the left button held as a finger (touch controls)
     int width = 0, height = 0;  // drawable pixels
     std::string rendererName, glVersion;
     bool gles = false;
@@ -387,6 +388,10 @@ bool Display::PumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (Input::touchControls() && d.mouseFinger) {
+                    Input::InjectTouch(Input::kMouseFingerId, d.ToPixels(float(e.motion.x), float(e.motion.y)), true);
+                    break;
+                }
                 Input::InjectMousePosition(d.ToPixels(float(e.motion.x), float(e.motion.y)));
                 {
                     const glm::vec2 a = d.ToPixels(0, 0),
@@ -398,6 +403,12 @@ bool Display::PumpEvents() {
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (Input::touchControls() && e.button.button == SDL_BUTTON_LEFT) {
+                    // Touch play on desktop: the left button is one finger, down to up.
+                    d.mouseFinger = down;
+                    Input::InjectTouch(Input::kMouseFingerId, d.ToPixels(float(e.button.x), float(e.button.y)), down);
+                    break;
+                }
                 Input::InjectMousePosition(d.ToPixels(float(e.button.x), float(e.button.y)));
                 if (e.button.button == SDL_BUTTON_LEFT) Input::InjectMouseButton(MouseButton::Left, down);
                 if (e.button.button == SDL_BUTTON_RIGHT) Input::InjectMouseButton(MouseButton::Right, down);

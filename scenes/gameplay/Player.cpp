@@ -7,6 +7,7 @@
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/HeadBob.h"
 #include "engine/input/LookPad.h"
+#include "engine/input/JoystickView.h"
 #include "engine/input/MoveJoystick.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
@@ -64,7 +65,7 @@ GameObject& BuildHand(engine::Transform& camera, engine::MoveJoystick& stick) {
     return hand;
 }
 
-void BuildHud(game::PickDropController& controller) {
+void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick) {
     using namespace scenes::ui;
     // Below the shell's panels, so a pause or level-complete panel covers it.
     auto& canvas = MakeCanvas("PlayerHud", 5);
@@ -95,6 +96,15 @@ void BuildHud(game::PickDropController& controller) {
         Panel(root, "moveJoystickRing", {0.f, 0.f}, {260, 260}, {240, 240}, {1.f, 1.f, 1.f, 0.35f}, false);
     stickRing.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::JoystickRing);
     stickRing.raycastTarget = false;
+    auto& knob = Panel(stickRing.transform(), "moveJoystickKnob", {0.5f, 0.5f}, {0, 0}, {100, 100},
+                       {1.f, 1.f, 1.f, 0.8f}, false);
+    knob.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::Circle);
+    knob.raycastTarget = false;
+    // Shown with the touch controls, at the stick's own opacity.
+    auto& view = canvas.gameObject().AddComponent<engine::JoystickView>();
+    view.joystick = &stick;
+    view.ring = &stickRing;
+    view.knob = &knob;
 
     controller.pickBtn = &pick;
     controller.dropBtn = &drop;
@@ -147,7 +157,7 @@ PlayerParts BuildPlayer(engine::Scene&, const ShellParts& shell) {
     controller.pickableLayer = engine::LayerMask::GetMask({"Default", "Pickable"});
 
     BuildHand(camObj.transform(), stick);
-    BuildHud(controller);
+    BuildHud(controller, stick);
 
     // The shell's handler gives the player's camera to the weapons.
     if (shell.handler) shell.handler->mainCam = &camera;
