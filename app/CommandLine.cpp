@@ -41,6 +41,8 @@ std::string HelpText() {
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --gles              render through an OpenGL ES 3.0 context (as on a phone)\n"
            "  --touch             play with the on-screen touch controls; the mouse is one finger\n"
+           "  --safe-area L,T,R,B pixels a notch or rounded corners take off each edge\n"
+           "                      (left, top, right, bottom); the interface stays inside\n"
            "  --frame-dt S        virtual frame step in seconds, 0.0001 to 1 (default 1/60)\n"
            "  --data-dir DIR      where saved progress and pictures live\n"
            "                      (default $XDG_DATA_HOME/skymonkey or ~/.local/share/skymonkey)\n"
@@ -87,6 +89,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.gles = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return r;
+            std::array<int, 4> px{};
+            size_t start = 0;
+            bool ok = true;
+            for (int k = 0; k < 4 && ok; ++k) {
+                const size_t comma = v.find(',', start);
+                const bool last = k == 3;
+                if (last != (comma == std::string::npos)) ok = false;
+                const std::string part = v.substr(start, last ? std::string::npos : comma - start);
+                ok = ok && ParseNumber(part, px[size_t(k)]) && px[size_t(k)] >= 0 && px[size_t(k)] <= 4096;
+                start = comma + 1;
+            }
+            if (!ok) {
+                r.error = fmt::format("option --safe-area: '{}' is not four pixel insets like 120,0,0,40", v);
+                return r;
+            }
+            o.safeArea = px;
         } else if (a == "--window") {
             if (!value(v)) return r;
             const auto x = v.find('x');
@@ -184,6 +204,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.headless && o.offscreen) r.error = "options --headless and --offscreen exclude each other";
     if (o.autoplay && o.scenario) r.error = "options --autoplay and --scenario exclude each other";
+    if (o.safeArea) {
+        const auto& s = *o.safeArea;
+        // Headless screens are 1920x1080; a window is the size asked for.
+        const int w = o.headless ? 1920 : o.windowWidth, h = o.headless ? 1080 : o.windowHeight;
+        if (s[0] + s[2] > w - 64 || s[1] + s[3] > h - 64)
+            r.error = fmt::format("option --safe-area: the insets leave less than 64 pixels of a {}x{} screen", w, h);
+    }
     if (o.headless && o.gles) r.error = "option --gles needs rendering (--offscreen or a window), not --headless";
     return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the skymonkey executable.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct Options {
     bool autoplay = false;
     bool gles = false;  // an OpenGL ES 3.0 context, as on a phone
     bool touch = false;  // the on-screen touch controls, the mouse as one finger
+    // --safe-area L,T,R,B: pixels cut off each edge (a notch, rounded corners).
+    std::optional<std::array<int, 4>> safeArea;
     int windowWidth = 1280;
     int windowHeight = 720;
     float frameDt = 1.f / 60.f;

@@ -14,12 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "app/DefaultSettings.h"
 #include "app/DesktopPlay.h"
+#include "app/FrameStatsOverlay.h"
 #include "app/AdScenarioCommands.h"
 #include "app/ServiceScenarioCommands.h"
 #include "app/ScenarioCommands.h"
+#include "app/SafeAreaInsets.h"
 #include "app/ScenarioRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -116,6 +119,9 @@ int LeadingControlLines(const std::string& path, std::string& head) {
     }
     return controls;
 }
+
+// A window without vsync would otherwise spin as fast as the machine goes.
+constexpr int kFrameCapWithoutVsync = 60;
 
 bool StopRequested(engine::Runtime& rt) {
     if (gStopSignal != 0) rt.RequestQuit();
@@ -236,8 +242,14 @@ int RunGame(const Options& options) {
     if (display) {
         // Links in the window open the system browser.
         engine::PlatformControls::Set("platform.openUrl", "system");
+        engine::Display* shown = display.get();
+        FrameStatsOverlay::Install([shown] { return shown->drawCalls(); }, FrameStatsOverlay::allocationCounter());
     }
 
+    if (options.safeArea) {
+        const auto& s = *options.safeArea;
+        SafeAreaInsets::Install({s[0], s[1], s[2], s[3]});
+    }
     rt.LoadSceneNow(0);
     int exitCode = 0;
     std::unique_ptr<game::AutoplayBot> bot;
@@ -332,6 +344,11 @@ int RunGame(const Options& options) {
                 nextShot += shotEvery;
                 display->SaveScreenshot((engine::DataDir::Path() / fmt::format("autoplay-{}.png", ++shots)).string());
             }
+            // With vsync the swap paces the loop; without it (or with a
+            // target frame rate set) the loop sleeps out the rest of the frame.
+            const int target = engine::Application::targetFrameRate();
+            const int cap = target > 0 ? target : (display->vsync() ? 0 : kFrameCapWithoutVsync);
+            if (cap > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / cap));
         }
     }
     if (bot && exitCode == 0) exitCode = bot->exitCode();

@@ -130,6 +130,7 @@ struct Display::Impl {
     bool fullscreen = false;
     bool closed = false;
     bool relativeMouse = false;
+    bool vsync = false;
     bool mouseFinger = false;  // the left button held as a finger (touch controls)
     int width = 0, height = 0;  // drawable pixels
     std::string rendererName, glVersion;
@@ -292,13 +293,19 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         return fail(why);
     }
     SDL_GL_MakeCurrent(window, context);
-    SDL_GL_SetSwapInterval(options.vsync && !offscreen ? 1 : 0);
+    // Adaptive vsync first (a late frame tears instead of waiting a whole refresh), then plain.
+    bool vsync = false;
+    if (options.vsync && !offscreen)
+        vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
 
     auto impl = std::make_unique<Impl>();
     impl->sdlSystems = systems;
     impl->window = window;
     impl->context = context;
     impl->offscreen = offscreen;
+    impl->vsync = vsync && SDL_GL_GetSwapInterval() != 0;
     impl->fullscreen = options.fullscreen && !offscreen;
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     impl->rendererName = name ? name : "unknown";
@@ -524,6 +531,12 @@ bool Display::closed() const {
 }
 int Display::framesDrawn() const {
     return impl_->renderer->framesDrawn();
+}
+int Display::drawCalls() const {
+    return impl_->renderer->drawCalls();
+}
+bool Display::vsync() const {
+    return impl_->vsync;
 }
 const std::string& Display::rendererName() const {
     return impl_->rendererName;

@@ -63,6 +63,11 @@ public:
     bool offscreen() const;
     bool closed() const;
     int framesDrawn() const;
+    // Draw calls of the last frame drawn.
+    int drawCalls() const;
+    // Whether presenting waits for the display's refresh (a window whose
+    // driver honours the swap interval); off-screen surfaces never do.
+    bool vsync() const;
     // The GL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& rendererName() const;
     // The context's version text, e.g. "OpenGL ES 3.2 Mesa 22.3.6".

@@ -322,6 +322,7 @@ void GlRenderer::ForgetMesh(uint64_t id) {
 // ------------------------------------------------------------------ frame
 
 void GlRenderer::DrawFrame(int width, int height) {
+    drawCalls_ = 0;
     PrepareInterface();
     EnsureTarget(screen_, width, height);
     bool drewScreen = false;
@@ -346,6 +347,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     DrawOverlay(screen_);
     CheckPass("interface");
     ++framesDrawn_;
+    lastDrawCalls_ = drawCalls_;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         static int reported = 0;
         if (reported++ < 3) Log::Error("Renderer: GL error {} during a frame.", e);
@@ -525,6 +527,7 @@ void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
@@ -646,6 +649,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         }
         glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(d.sub.indexStart) * sizeof(uint32_t)));
+        ++drawCalls_;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
@@ -682,6 +686,7 @@ void GlRenderer::DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTa
                                glm::value_ptr(glm::transpose(glm::inverse(glm::mat3(model)))));
             glBindVertexArray(gm->vao);
             glDrawElements(GL_TRIANGLES, GLsizei(mr->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
         }
     };
     // Widths are given for a 1080-pixel-high view and scale with the target.
@@ -793,6 +798,7 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
             glDisable(GL_SCISSOR_TEST);
         }
         glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+        ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

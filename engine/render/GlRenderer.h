@@ -80,6 +80,7 @@ public:
     bool ReadScreen(std::vector<uint8_t>& rgb, int& width, int& height);
     bool hasFrame() const { return framesDrawn_ > 0; }
     int framesDrawn() const { return framesDrawn_; }
+    int drawCalls() const { return lastDrawCalls_; }
 
     bool RenderCamera(Camera& camera) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, Texture2D& dst, int dx,
@@ -135,6 +136,8 @@ private:
     std::unordered_map<uint64_t, GlTarget> targets_;
     int framesDrawn_ = 0;
     bool checkEachPass_ = false;  // ES contexts
+    int drawCalls_ = 0;           // this frame's, so far
+    int lastDrawCalls_ = 0;
     void CheckPass(const char* pass);
     bool initialized_ = false;
 };
