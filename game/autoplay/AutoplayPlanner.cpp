@@ -127,16 +127,24 @@ BotIntent AutoplayPlanner::Press(std::string step, engine::Button* button) {
     return i;
 }
 
+namespace {
+
+// The player's hands; without them the intent fails, naming what is missing.
+PickDropController* HandsOr(BotIntent& i) {
+    auto* hands = PickDropController::Instance.get();
+    if (!hands) i.fail = "the player has no hands (no PickDropController)";
+    return hands;
+}
+
+}  // namespace
+
 // Up to the thing, the crosshair on it, then the hands' button for it:
 // PICK for things to take, CLOSE for doors.
 BotIntent AutoplayPlanner::Handle(std::string step, PickableObject& target, bool close) {
     BotIntent i;
     i.step = std::move(step);
-    auto* hands = PickDropController::Instance.get();
-    if (!hands) {
-        i.fail = "the player has no hands (no PickDropController)";
-        return i;
-    }
+    auto* hands = HandsOr(i);
+    if (!hands) return i;
     if (!close && hands->isHolding && hands->GetHeldObject() != &target) {
         // Hands full of something else: put it down first.
         i.tap = hands->dropBtn;
@@ -187,11 +195,8 @@ BotIntent AutoplayPlanner::Carry(std::string step, PickableObject& item, const e
 BotIntent AutoplayPlanner::Throw(std::string step, const glm::vec3& at, float reach) {
     BotIntent i;
     i.step = std::move(step);
-    auto* hands = PickDropController::Instance.get();
-    if (!hands) {
-        i.fail = "the player has no hands (no PickDropController)";
-        return i;
-    }
+    auto* hands = HandsOr(i);
+    if (!hands) return i;
     i.walkTo = at;
     i.reach = reach;
     i.keepAway = std::min(0.8f, reach * 0.6f);

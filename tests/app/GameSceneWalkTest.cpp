@@ -6,7 +6,7 @@
 #include "engine/input/PlayerControl.h"
 #include "engine/physics/Physics.h"
 #include "scenes/BuildList.h"
-#include "support/PrefsFixture.h"
+#include "support/RealSceneFixture.h"
 
 using namespace engine;
 
@@ -14,17 +14,9 @@ namespace {
 
 // The real gameplay scene: the scripted stick walks the player through the
 // character controller, so the level's walls stop it.
-class GameSceneWalkTest : public testsupport::PrefsFixture {
+class GameSceneWalkTest : public testsupport::RealSceneFixture {
 protected:
-    void SetUp() override {
-        Audio::SetDefaultOutput(AudioOutput::Silent);
-        SceneManager::SetBuildList(scenes::BuildList());
-        rt.LoadSceneNow(0);
-        rt.LoadSceneNow(2);
-        rt.RunFrames(5);
-    }
     Transform& Body() { return PlayerControl::FindPlayer()->transform(); }
-    Runtime rt;
 };
 
 TEST_F(GameSceneWalkTest, GotoPlacesTheBodyAndWallsStopAWalk) {

@@ -16,20 +16,16 @@
 #include "game/missions/MissionDropPoint.h"
 #include "game/missions/MissionStartTrigger.h"
 #include "scenes/BuildList.h"
-#include "support/PrefsFixture.h"
+#include "support/RealSceneFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class LevelNavigationTest : public testsupport::PrefsFixture {
+class LevelNavigationTest : public testsupport::RealSceneFixture {
 protected:
     void SetUp() override {
-        Audio::SetDefaultOutput(AudioOutput::Silent);
-        SceneManager::SetBuildList(scenes::BuildList());
-        rt.LoadSceneNow(0);
-        rt.LoadSceneNow(2);
-        rt.RunFrames(5);
+        RealSceneFixture::SetUp();
         FirstPersonController* player = PlayerControl::FindPlayer();
         ASSERT_NE(player, nullptr);
         start = player->transform().position();
@@ -48,7 +44,6 @@ protected:
         const NavPath path = mesh->FindPathNear(start, at, reach, 0.f, below, 1.f);
         EXPECT_TRUE(path.complete) << what << " at " << at.x << ", " << at.y << ", " << at.z;
     }
-    Runtime rt;
     glm::vec3 start{0.f};
     std::unique_ptr<NavMesh> mesh;
 };
