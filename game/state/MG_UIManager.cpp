@@ -110,7 +110,6 @@ void MG_UIManager::OnButtonClick(int buttonType) {
             if (AudioManager::instance) AudioManager::instance->StopBackgroundMusic();
             break;
         case 1:
-            EndMenuPause();
             HideAllPanels();
             ShowAnalytics("Pause_Resume_Btn_Clk");
             if (AudioManager::instance) AudioManager::instance->PlayGameplayMusic();
@@ -147,7 +146,6 @@ void MG_UIManager::CloseObjectivePanel() {
         engine::Log::Info("remote_Data 1");
     }
     if (resumeBtn) resumeBtn->SetActive(false);
-    EndMenuPause();
     HideAllPanels();
 }
 
