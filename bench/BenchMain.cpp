@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
             if (a->counters.count("frames allocating")) {
                 const double f = a->counters.at("frames allocating");
                 summary[std::string("frames_allocating_of_300_") + mode] = f;
-                rows.push_back({std::string("  frames of 300 that allocate, ") + mode, Fmt("%.0f", f), "0"});
+                rows.push_back({std::string("  frames of 600 that allocate, ") + mode, Fmt("%.0f", f), "0"});
             }
         }
     }

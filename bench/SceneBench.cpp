@@ -94,7 +94,7 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 // reported with the call sites of the first few.
 void BM_GameSceneAllocations(benchmark::State& state) {
     const bool walking = state.range(0) != 0;
-    constexpr int kFrames = 300;
+    constexpr int kFrames = 600;  // 10 s: two of the connectivity watch's probes (one every 5 s)
     HeadlessGame game;
     game.rt.LoadSceneNow(0);
     game.rt.LoadSceneNow(2);

@@ -10,6 +10,7 @@
 // A routine ends when it returns, when stopped, or when its owner's object is
 // deactivated or destroyed. Its frame is then destroyed, so locals are released.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -31,6 +32,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from recycled blocks: routines start all the time during
+        // play (a hit, a throw, a probe), and a steady frame should not allocate.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -407,13 +407,10 @@ RoutineHandle Runtime::StartRoutine(Behaviour& owner, Routine r) {
         Log::Warning("Coroutine couldn't be started because the game object '{}' is inactive!", owner.name());
         return {};
     }
-    auto e = std::make_unique<detail::RoutineEntry>();
-    e->id = nextRoutineId_++;
-    e->owner = &owner;
-    e->handle = r.Release();
-    e->handle.promise().entry = e.get();
-    detail::RoutineEntry& ref = *e;
-    routines_.push_back(std::move(e));
+    detail::RoutineEntry& ref = NewRoutineEntry();
+    ref.owner = &owner;
+    ref.handle = r.Release();
+    ref.handle.promise().entry = &ref;
     Resume(ref);
     return RoutineHandle{ref.id};
 }
@@ -428,15 +425,24 @@ void Runtime::SuspendRoutine(Routine::Handle h, detail::WaitKind kind, double am
     if (kind == detail::WaitKind::RealTime) e->wakeAt = clock.unscaledTime + amount;
 }
 
+detail::RoutineEntry& Runtime::NewRoutineEntry() {
+    if (spareRoutines_.empty()) {
+        routines_.push_back(std::make_unique<detail::RoutineEntry>());
+    } else {
+        routines_.splice(routines_.end(), spareRoutines_, spareRoutines_.begin());
+        *routines_.back() = detail::RoutineEntry{};
+    }
+    detail::RoutineEntry& e = *routines_.back();
+    e.id = nextRoutineId_++;
+    return e;
+}
+
 bool Runtime::StartChildRoutine(Routine::Handle parent, Routine::Handle child) {
     detail::RoutineEntry* pe = parent.promise().entry;
-    auto e = std::make_unique<detail::RoutineEntry>();
-    e->id = nextRoutineId_++;
-    e->owner = pe->owner;
-    e->handle = child;
-    child.promise().entry = e.get();
-    detail::RoutineEntry& ce = *e;
-    routines_.push_back(std::move(e));
+    detail::RoutineEntry& ce = NewRoutineEntry();
+    ce.owner = pe->owner;
+    ce.handle = child;
+    child.promise().entry = &ce;
     Resume(ce);
     if (ce.finished || ce.stopped) return false;  // ran to its end at once: no wait
     pe->wait = detail::WaitKind::Child;
@@ -532,7 +538,20 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
         }
         if (ready) Resume(*e);
     }
-    routines_.remove_if([](const auto& e) { return (e->finished || e->stopped) && !e->running; });
+    // Ended entries go to the spare list with their list nodes, for the next start.
+    for (auto it = routines_.begin(); it != routines_.end();) {
+        const auto& e = *it;
+        if (!((e->finished || e->stopped) && !e->running)) {
+            ++it;
+            continue;
+        }
+        auto next = std::next(it);
+        if (spareRoutines_.size() < kSpareRoutineEntries)
+            spareRoutines_.splice(spareRoutines_.end(), routines_, it);
+        else
+            routines_.erase(it);
+        it = next;
+    }
     if (snapshot.capacity() >= routineSnapshot_.capacity()) snapshot.swap(routineSnapshot_);
 }
 

@@ -175,6 +175,10 @@ private:
     bool building_ = false;
 
     std::list<std::unique_ptr<detail::RoutineEntry>> routines_;
+    // Ended entries kept for reuse, so starting a routine allocates nothing once warm.
+    std::list<std::unique_ptr<detail::RoutineEntry>> spareRoutines_;
+    static constexpr size_t kSpareRoutineEntries = 64;
+    detail::RoutineEntry& NewRoutineEntry();
     std::vector<detail::RoutineEntry*> routineSnapshot_;  // ResumeRoutines' reused copy
     uint64_t nextRoutineId_ = 1;
 

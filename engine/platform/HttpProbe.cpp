@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -145,6 +146,95 @@ HttpRequestToken HttpProbe::Head(const std::string& url, double timeoutSeconds, 
         --gInFlight;
     }).detach();
     return token;
+}
+
+// Shared by the probe and its worker, which may outlive the probe by one request.
+struct HttpHeadProbe::Shared {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::string url;
+    double timeoutSeconds = 5;
+    bool pending = false;
+    bool quit = false;
+    HttpRequestToken::State cancel;  // aborts a transfer in flight when the probe goes
+    std::atomic<bool> answered{false};
+    std::atomic<bool> ok{false};
+};
+
+HttpHeadProbe::HttpHeadProbe() : shared_(std::make_shared<Shared>()) {}
+
+HttpHeadProbe::~HttpHeadProbe() {
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->quit = true;
+        shared_->cancel.cancelled = true;
+    }
+    shared_->wake.notify_all();
+}
+
+bool HttpHeadProbe::Start(const std::string& url, double timeoutSeconds) {
+    if (started_ && !answered()) return false;
+    started_ = true;
+    forced_ = gMode.load();
+    if (forced_ != HttpProbeMode::Real) {
+        const bool haveClock = Runtime::HasCurrent();
+        dueFrame_ = (haveClock ? Runtime::Current().clock.frameCount : 0) + 1;
+        dueTime_ = (haveClock ? Runtime::Current().clock.unscaledTime : 0) + std::max(0.0, timeoutSeconds);
+        return true;
+    }
+    EnsureCurl();
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->url.assign(url);  // same address each time: the string keeps its storage
+        shared_->timeoutSeconds = timeoutSeconds;
+        shared_->answered = false;
+        shared_->pending = true;
+    }
+    if (!workerStarted_) {
+        workerStarted_ = true;
+        // Detached: it holds the shared part and ends after the probe has gone.
+        std::thread([shared = shared_] {
+            std::string url;
+            for (;;) {
+                double timeout = 5;
+                {
+                    std::unique_lock<std::mutex> hold(shared->lock);
+                    shared->wake.wait(hold, [&] { return shared->pending || shared->quit; });
+                    if (shared->quit) return;
+                    url = shared->url;
+                    timeout = shared->timeoutSeconds;
+                }
+                ++gInFlight;
+                const HttpResult r = Perform(url, timeout, &shared->cancel);
+                --gInFlight;
+                std::lock_guard<std::mutex> hold(shared->lock);
+                shared->pending = false;
+                shared->ok = r.succeeded();
+                shared->answered = true;
+            }
+        }).detach();
+    }
+    shared_->wake.notify_one();
+    return true;
+}
+
+bool HttpHeadProbe::answered() const {
+    if (!started_) return false;
+    switch (forced_) {
+        case HttpProbeMode::Real:
+            return shared_->answered;
+        case HttpProbeMode::ForceOk:
+        case HttpProbeMode::ForceError:
+            return Runtime::HasCurrent() && Runtime::Current().clock.frameCount >= dueFrame_;
+        case HttpProbeMode::ForceTimeout:
+            return Runtime::HasCurrent() && Runtime::Current().clock.unscaledTime >= dueTime_;
+    }
+    return false;
+}
+
+bool HttpHeadProbe::succeeded() const {
+    if (!answered()) return false;
+    return forced_ == HttpProbeMode::Real ? shared_->ok.load() : forced_ == HttpProbeMode::ForceOk;
 }
 
 }  // namespace engine

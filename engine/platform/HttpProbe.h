@@ -64,4 +64,34 @@ public:
     static int inFlight();
 };
 
+// A HEAD probe of one address sent again and again (a connectivity watch):
+// one worker thread for the probe's life, and the main thread polls the
+// answer, so a repeat allocates nothing on the main thread. Honours the forced
+// modes like Head does. Destroying the probe abandons a request in flight.
+class HttpHeadProbe {
+public:
+    HttpHeadProbe();
+    ~HttpHeadProbe();
+    HttpHeadProbe(const HttpHeadProbe&) = delete;
+    HttpHeadProbe& operator=(const HttpHeadProbe&) = delete;
+
+    // Sends a request; false, and nothing sent, while the last one is unanswered.
+    bool Start(const std::string& url, double timeoutSeconds);
+    // The request sent last has its answer (main thread; false before any Start).
+    bool answered() const;
+    // Whether that answer was a success (a 2xx or 3xx status).
+    bool succeeded() const;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+    bool started_ = false;
+    bool workerStarted_ = false;
+    // A forced outcome instead of the network: due at a frame or an unscaled time.
+    HttpProbeMode forced_ = HttpProbeMode::Real;
+    int dueFrame_ = 0;
+    double dueTime_ = 0;
+};
+
 }  // namespace engine

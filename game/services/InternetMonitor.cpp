@@ -1,7 +1,5 @@
 #include "game/services/InternetMonitor.h"
 
-#include <memory>
-
 #include "engine/core/Settings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpProbe.h"
@@ -36,21 +34,13 @@ engine::Routine InternetMonitor::PeriodicRoutine() {
 engine::Routine InternetMonitor::Probe() {
     if (isChecking_) co_return;
     isChecking_ = true;
-    // Shared with the completion, which may outlive this routine's frame.
-    struct Outcome {
-        bool finished = false;
-        bool ok = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    engine::HttpProbe::Head(testUrl, 5.0, engine::Ref<engine::Object>(this), [outcome](const engine::HttpResult& r) {
-        outcome->ok = r.succeeded();
-        outcome->finished = true;
-    });
+    // One probe object for the watcher's life: a repeat allocates nothing.
+    probe_.Start(testUrl, 5.0);
     // A named awaiter: g++ 12 destroys a temporary one with captures twice.
-    const engine::Until answered{[outcome] { return outcome->finished; }};
+    const engine::Until answered{[this] { return probe_.answered(); }};
     co_await answered;
     isChecking_ = false;
-    const bool ok = outcome->ok;
+    const bool ok = probe_.succeeded();
     if (!ok && isOnline_) {
         isOnline_ = false;
         SetPanel(true);

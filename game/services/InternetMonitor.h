@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneInstance.h"
+#include "engine/platform/HttpProbe.h"
 #include "engine/ui/Button.h"
 
 namespace game {
@@ -39,6 +40,7 @@ private:
     inline static engine::SceneInstance<InternetMonitor> instance;
     bool isOnline_ = true;
     bool isChecking_ = false;
+    engine::HttpHeadProbe probe_;
     engine::Connection retryConnection_;
     engine::Connection closeConnection_;
 };

@@ -156,4 +156,63 @@ TEST_F(HttpProbeTest, ForcedOutcomesNeedNoNetwork) {
     EXPECT_FALSE(PlatformControls::Set("http.force", "sometimes"));
 }
 
+// The connectivity watch's probe: sent again and again to one address.
+TEST_F(HttpProbeTest, AReusableProbeAnswersEachRequestInTurn) {
+    for (int status : {200, 503}) {
+        SCOPED_TRACE(status);
+        testsupport::LocalHttpServer server(status);
+        Runtime rt;
+        HttpHeadProbe probe;
+        EXPECT_FALSE(probe.answered()) << "nothing sent yet";
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(probe.Start(server.url("/ping"), 5.0));
+            EXPECT_FALSE(probe.Start(server.url("/ping"), 5.0)) << "one request at a time";
+            ASSERT_TRUE(RunUntil(rt, [&] { return probe.answered(); }));
+            EXPECT_EQ(probe.succeeded(), status == 200);
+        }
+        EXPECT_EQ(server.requestLines().size(), 3u);
+    }
+}
+
+TEST_F(HttpProbeTest, AReusableProbeFollowsTheForcedOutcomes) {
+    struct Case {
+        const char* mode;
+        bool succeeded;
+        int frames;  // until answered, at 60 fps; the time-out case waits its 2 s
+    };
+    const Case cases[] = {{"ok", true, 1}, {"error", false, 1}, {"timeout", false, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(PlatformControls::Set("http.force", c.mode));
+        Runtime rt;
+        HttpHeadProbe probe;
+        ASSERT_TRUE(probe.Start("https://unreachable.invalid/", 2.0));
+        int frames = 0;
+        while (!probe.answered() && frames < 1000) {
+            rt.Step(1.f / 60.f);
+            ++frames;
+        }
+        EXPECT_GE(frames, c.frames);
+        EXPECT_LE(frames, c.frames + 1);
+        EXPECT_EQ(probe.succeeded(), c.succeeded);
+    }
+}
+
+TEST_F(HttpProbeTest, AReusableProbeGoneMidRequestAbandonsIt) {
+    testsupport::LocalHttpServer server(0);  // never answers
+    {
+        Runtime rt;
+        HttpHeadProbe probe;
+        ASSERT_TRUE(probe.Start(server.url(), 30.0));
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (HttpProbe::inFlight() == 0 && Clock::now() < end) rt.Step(1.f / 60.f);
+        ASSERT_EQ(HttpProbe::inFlight(), 1);
+    }
+    // Well before the 30 s time-out: the transfer is aborted, not waited out.
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (HttpProbe::inFlight() > 0 && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(HttpProbe::inFlight(), 0);
+}
+
 }  // namespace
