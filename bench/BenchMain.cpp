@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             rows.push_back({std::string("heap allocations per GameScene frame, ") + mode, Fmt("%.2f", n), "0"});
             if (a->counters.count("frames allocating")) {
                 const double f = a->counters.at("frames allocating");
-                summary[std::string("frames_allocating_of_300_") + mode] = f;
+                summary[std::string("frames_allocating_of_600_") + mode] = f;
                 rows.push_back({std::string("  frames of 600 that allocate, ") + mode, Fmt("%.0f", f), "0"});
             }
         }
