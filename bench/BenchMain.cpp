@@ -48,8 +48,12 @@ std::string Fmt(const char* f, double v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]).rfind("--cold-start=", 0) == 0) {
-        const double ms = bench::ColdStartMs(std::string(argv[1]) == "--cold-start=offscreen");
+    if (argc == 2 && (std::string(argv[1]).rfind("--cold-start=", 0) == 0 ||
+                      std::string(argv[1]).rfind("--cold-load=", 0) == 0)) {
+        const std::string arg = argv[1];
+        const bool start = arg.rfind("--cold-start=", 0) == 0;
+        const double ms = bench::ColdMs(start ? bench::Cold::Start : bench::Cold::GameSceneLoad,
+                                        arg.ends_with("=offscreen"));
         std::printf("%.3f\n", ms);
         return ms < 0 ? 1 : 0;
     }
@@ -115,6 +119,11 @@ int main(int argc, char** argv) {
     timeRow("BM_LoadGameSceneOffscreen", "gamescene_load_offscreen_ms", "GameScene load, offscreen",
             "<= 25 ms");
     timeRow("BM_LoadGameScene", "gamescene_load_headless_ms", "GameScene load, headless", "");
+    // The loads above repeat in one process (a retry); the first one builds everything.
+    timeRow("BM_FirstLoadGameScene/offscreen:1", "gamescene_first_load_offscreen_ms",
+            "GameScene first load, offscreen", "");
+    timeRow("BM_FirstLoadGameScene/offscreen:0", "gamescene_first_load_headless_ms",
+            "GameScene first load, headless", "");
     if (auto* f = find("BM_GameSceneFrame")) {
         summary["gamescene_frame_us"] = f->ms * 1000.0;
         rows.push_back({"GameScene frame, headless", Fmt("%.1f us", f->ms * 1000.0), ""});

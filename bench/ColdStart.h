@@ -1,13 +1,19 @@
 #pragma once
 // Start-up as a player sees it happens once per process, before any cache
-// is warm, so it is measured in a fresh copy of the benchmark program.
+// is warm, so it is measured in a fresh copy of the benchmark program; so is
+// the first load of "GameScene", which builds what later loads find cached.
 
 namespace bench {
 
-// Run in the child: starts the game (headless or offscreen) up to its first
-// frame and returns the milliseconds it took; negative when it could not.
-double ColdStartMs(bool offscreen);
+enum class Cold {
+    Start,          // start to the splash's first frame
+    GameSceneLoad,  // after that, "GameScene" loaded and its first frame
+};
+
+// Run in the child: the milliseconds it took (headless or offscreen);
+// negative when it could not.
+double ColdMs(Cold what, bool offscreen);
 // Run in the parent: the child's figure, or negative on failure.
-double ColdStartInChild(bool offscreen);
+double ColdInChild(Cold what, bool offscreen);
 
 }  // namespace bench

@@ -41,18 +41,22 @@ std::unique_ptr<engine::Display> OpenOffscreen(benchmark::State& state) {
     return d;
 }
 
-// Each iteration is a fresh process, so nothing synthesised or uploaded by
-// an earlier run is reused.
-void BM_StartUpToFirstFrame(benchmark::State& state) {
+// Each iteration is a fresh process, so nothing synthesised, built or
+// uploaded by an earlier run is reused.
+void TimeInFreshProcesses(benchmark::State& state, bench::Cold what) {
     const bool offscreen = state.range(0) != 0;
     for (auto _ : state) {
-        const double ms = bench::ColdStartInChild(offscreen);
+        const double ms = bench::ColdInChild(what, offscreen);
         if (ms < 0) {
-            state.SkipWithError("the start-up child failed");
+            state.SkipWithError("the child process failed");
             return;
         }
         state.SetIterationTime(ms / 1000.0);
     }
+}
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    TimeInFreshProcesses(state, bench::Cold::Start);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -65,6 +69,12 @@ void BM_LoadGameScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
+
+// The first load in a process, before anything it builds is cached.
+void BM_FirstLoadGameScene(benchmark::State& state) {
+    TimeInFreshProcesses(state, bench::Cold::GameSceneLoad);
+}
+BENCHMARK(BM_FirstLoadGameScene)->ArgName("offscreen")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Load and first drawn frame, as the player waits for it.
 void BM_LoadGameSceneOffscreen(benchmark::State& state) {
@@ -134,8 +144,9 @@ BENCHMARK(BM_GameSceneAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmar
 
 namespace bench {
 
-double ColdStartMs(bool offscreen) {
-    const auto t0 = std::chrono::steady_clock::now();
+double ColdMs(Cold what, bool offscreen) {
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
     HeadlessGame game;
     std::unique_ptr<engine::Display> display;
     if (offscreen) {
@@ -147,15 +158,21 @@ double ColdStartMs(bool offscreen) {
     }
     game.rt.LoadSceneNow(0);
     game.rt.Step(1.f / 60.f);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (what == Cold::GameSceneLoad) {
+        t0 = Clock::now();
+        game.rt.LoadSceneNow(2);
+        game.rt.Step(1.f / 60.f);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double ColdStartInChild(bool offscreen) {
+double ColdInChild(Cold what, bool offscreen) {
     // Resolved here: inside popen's shell /proc/self/exe would be the shell.
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) return -1;
-    const std::string cmd = "'" + self + "' --cold-start=" + (offscreen ? "offscreen" : "headless");
+    const std::string cmd = "'" + self + "' " + (what == Cold::Start ? "--cold-start=" : "--cold-load=") +
+                            (offscreen ? "offscreen" : "headless");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     double ms = -1;

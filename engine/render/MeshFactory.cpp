@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -24,7 +25,9 @@ struct Builder {
         glm::vec3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
         if (glm::dot(face, face) < 1e-14f) return;
         if (glm::dot(face, n[a] + n[b] + n[c]) < 0.f) std::swap(b, c);
-        mesh->indices.insert(mesh->indices.end(), {a, b, c});
+        mesh->indices.push_back(a);
+        mesh->indices.push_back(b);
+        mesh->indices.push_back(c);
     }
     void QuadIdx(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         Triangle(a, b, c);
@@ -200,50 +203,101 @@ std::shared_ptr<Mesh> MeshFactory::Quad(float width, float height) {
     return b.Done("Quad");
 }
 
-std::shared_ptr<Mesh> MeshFactory::Combine(const std::vector<MeshPart>& parts, bool mergeSubMeshes) {
+namespace {
+
+// Parts that end up in one sub-mesh.
+struct PartRun {
+    const MeshPart* first;
+    size_t count;
+};
+
+// Everything in one pass into arrays sized up front (scenes combine
+// thousands of parts per load): placed vertices, turned normals, indices
+// shifted (and flipped for mirrored parts) and the bounds on the way.
+std::shared_ptr<Mesh> CombineRuns(const std::vector<PartRun>& runs, bool subMeshPerRun) {
     auto out = std::make_shared<Mesh>();
     out->name = "Combined";
-    out->closed = !parts.empty();
-    // Sized once: scene builds combine many parts, and growing the arrays
-    // part by part copied them over and over.
-    size_t vertices = 0, indices = 0;
-    for (const auto& part : parts)
-        if (part.mesh) {
-            vertices += part.mesh->positions.size();
-            indices += part.mesh->indices.size() / 3 * 3;
+    size_t vertexTotal = 0, indexTotal = 0;
+    bool any = false, closed = true;
+    for (const PartRun& run : runs)
+        for (const MeshPart* part = run.first; part != run.first + run.count; ++part)
+            if (part->mesh) {
+                any = true;
+                closed = closed && part->mesh->closed;
+                vertexTotal += part->mesh->positions.size();
+                indexTotal += part->mesh->indices.size() / 3 * 3;
+            }
+    out->closed = any && closed;
+    out->positions.resize(vertexTotal);
+    out->normals.resize(vertexTotal);
+    out->uvs.resize(vertexTotal);
+    out->indices.resize(indexTotal);
+    if (subMeshPerRun) out->subMeshes.reserve(runs.size());
+    glm::vec3* positions = out->positions.data();
+    glm::vec3* normals = out->normals.data();
+    glm::vec2* uvs = out->uvs.data();
+    uint32_t* indices = out->indices.data();
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    uint32_t base = 0, written = 0;
+    for (const PartRun& run : runs) {
+        const uint32_t start = written;
+        for (const MeshPart* part = run.first; part != run.first + run.count; ++part) {
+            if (!part->mesh) continue;
+            const Mesh& m = *part->mesh;
+            const glm::mat3 linear(part->transform);
+            const glm::vec3 offset(part->transform[3]);
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            const size_t n = m.positions.size();
+            const bool hasNormals = m.normals.size() == n;
+            const size_t uvCount = std::min(m.uvs.size(), n);
+            for (size_t i = 0; i < n; ++i) {
+                const glm::vec3 p = linear * m.positions[i] + offset;
+                positions[base + i] = p;
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+                const glm::vec3 nn = hasNormals ? normalMatrix * m.normals[i] : glm::vec3(0, 1, 0);
+                const float len = glm::length(nn);
+                normals[base + i] = len > 0 ? nn / len : glm::vec3(0, 1, 0);
+            }
+            std::copy_n(m.uvs.data(), uvCount, uvs + base);
+            std::fill(uvs + base + uvCount, uvs + base + n, glm::vec2(0.f));
+            // A mirroring transform turns the winding inside out; undo that.
+            const bool mirrored = glm::determinant(linear) < 0.f;
+            const uint32_t* src = m.indices.data();
+            const size_t triangles = m.indices.size() / 3;
+            for (size_t t = 0; t < triangles; ++t, src += 3, written += 3) {
+                indices[written] = src[0] + base;
+                indices[written + 1] = src[mirrored ? 2 : 1] + base;
+                indices[written + 2] = src[mirrored ? 1 : 2] + base;
+            }
+            base += uint32_t(n);
         }
-    out->positions.reserve(vertices);
-    out->normals.reserve(vertices);
-    out->uvs.reserve(vertices);
-    out->indices.reserve(indices);
-    if (!mergeSubMeshes) out->subMeshes.reserve(parts.size());
-    for (const auto& part : parts) {
-        if (!part.mesh) continue;
-        out->closed = out->closed && part.mesh->closed;
-        const Mesh& m = *part.mesh;
-        const uint32_t base = uint32_t(out->positions.size());
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
-        const bool hasNormals = m.normals.size() == m.positions.size();
-        for (size_t i = 0; i < m.positions.size(); ++i) {
-            out->positions.push_back(glm::vec3(part.transform * glm::vec4(m.positions[i], 1.f)));
-            glm::vec3 n = hasNormals ? normalMatrix * m.normals[i] : glm::vec3(0, 1, 0);
-            float len = glm::length(n);
-            out->normals.push_back(len > 0 ? n / len : glm::vec3(0, 1, 0));
-            out->uvs.push_back(i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f));
-        }
-        // A mirroring transform turns the winding inside out; undo that.
-        const bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.f;
-        const uint32_t start = uint32_t(out->indices.size());
-        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-            uint32_t a = m.indices[i] + base, b = m.indices[i + 1] + base, c = m.indices[i + 2] + base;
-            if (mirrored) std::swap(b, c);
-            out->indices.insert(out->indices.end(), {a, b, c});
-        }
-        if (!mergeSubMeshes) out->subMeshes.push_back({start, uint32_t(out->indices.size()) - start});
+        if (subMeshPerRun) out->subMeshes.push_back({start, written - start});
     }
-    out->RecalculateBounds();
+    if (vertexTotal) out->bounds = Bounds::MinMax(lo, hi);
     out->MarkModified();
     return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFactory::Combine(const std::vector<MeshPart>& parts, bool mergeSubMeshes) {
+    std::vector<PartRun> runs;
+    if (mergeSubMeshes) {
+        runs.push_back({parts.data(), parts.size()});
+    } else {
+        runs.reserve(parts.size());
+        for (const MeshPart& part : parts)
+            if (part.mesh) runs.push_back({&part, 1});
+    }
+    return CombineRuns(runs, !mergeSubMeshes);
+}
+
+std::shared_ptr<Mesh> MeshFactory::CombineGroups(const std::vector<std::vector<MeshPart>>& groups) {
+    std::vector<PartRun> runs;
+    runs.reserve(groups.size());
+    for (const auto& group : groups) runs.push_back({group.data(), group.size()});
+    return CombineRuns(runs, true);
 }
 
 }  // namespace engine

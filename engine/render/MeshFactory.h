@@ -34,6 +34,9 @@ public:
     // One mesh of all parts. With mergeSubMeshes false each part becomes a
     // sub-mesh of its own (one material per part).
     static std::shared_ptr<Mesh> Combine(const std::vector<MeshPart>& parts, bool mergeSubMeshes = true);
+    // One mesh with a sub-mesh per group (one material per group, an empty
+    // group gives an empty sub-mesh), in a single pass.
+    static std::shared_ptr<Mesh> CombineGroups(const std::vector<std::vector<MeshPart>>& groups);
 };
 
 }  // namespace engine

@@ -21,7 +21,9 @@ public:
     MeshRenderer();
     ~MeshRenderer() override;
 
-    std::shared_ptr<Mesh> mesh;
+    // Often shared by many renderers (and kept by caches across scene loads),
+    // so it is read-only here: to change a shape, build a new mesh.
+    std::shared_ptr<const Mesh> mesh;
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;  // kept for scenes; not drawn
 
     std::shared_ptr<Material> sharedMaterial() const;

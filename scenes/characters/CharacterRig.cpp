@@ -1,5 +1,6 @@
 #include "scenes/characters/CharacterRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,16 +26,23 @@ using MaterialRef = std::shared_ptr<Material>;
 namespace {
 
 // Unit shapes, scaled per part: a sphere of diameter 1 makes every ellipsoid.
-const std::shared_ptr<engine::Mesh>& Ball() {
-    static auto m = engine::MeshFactory::Sphere(0.5f, 20, 14);
+// A small part needs fewer facets for the same smooth look (a glint or a
+// bead of a smile is a few pixels across even up close), so the ball's
+// resolution follows the part's largest size.
+using MeshRef = std::shared_ptr<const engine::Mesh>;
+const MeshRef& BallFor(glm::vec3 size) {
+    static const MeshRef levels[] = {
+        engine::MeshFactory::Sphere(0.5f, 20, 14), engine::MeshFactory::Sphere(0.5f, 16, 11),
+        engine::MeshFactory::Sphere(0.5f, 12, 8), engine::MeshFactory::Sphere(0.5f, 8, 6)};
+    const float s = std::max({size.x, size.y, size.z});
+    return levels[s >= 0.25f ? 0 : s >= 0.12f ? 1 : s >= 0.05f ? 2 : 3];
+}
+const MeshRef& Cube() {
+    static const MeshRef m = engine::MeshFactory::Box(glm::vec3(1.f));
     return m;
 }
-const std::shared_ptr<engine::Mesh>& Cube() {
-    static auto m = engine::MeshFactory::Box(glm::vec3(1.f));
-    return m;
-}
-const std::shared_ptr<engine::Mesh>& Drum() {
-    static auto m = engine::MeshFactory::Cylinder(0.5f, 1.f, 20);
+const MeshRef& Drum() {
+    static const MeshRef m = engine::MeshFactory::Cylinder(0.5f, 1.f, 20);
     return m;
 }
 
@@ -62,20 +71,21 @@ glm::vec4 Shade(glm::vec4 c, float f) {
 // The parts of one bone, merged into one mesh with a sub-mesh per material.
 class Parts {
 public:
-    Parts& Add(const std::shared_ptr<engine::Mesh>& mesh, glm::vec3 at, glm::vec3 size, MaterialRef mat,
+    Parts& Add(const MeshRef& mesh, glm::vec3 at, glm::vec3 size, MaterialRef mat,
                glm::vec3 euler = glm::vec3(0.f)) {
         glm::mat4 m = glm::translate(glm::mat4(1.f), at) * glm::mat4_cast(engine::QuatFromEuler(euler)) *
                       glm::scale(glm::mat4(1.f), size);
-        for (auto& g : groups_)
-            if (g.mat == mat) {
-                g.parts.push_back({mesh, m});
-                return *this;
-            }
-        groups_.push_back({std::move(mat), {{mesh, m}}});
+        size_t g = 0;
+        while (g < mats_.size() && mats_[g] != mat) ++g;
+        if (g == mats_.size()) {
+            mats_.push_back(std::move(mat));
+            groups_.emplace_back();
+        }
+        groups_[g].push_back({mesh, m});
         return *this;
     }
     Parts& Ball(glm::vec3 at, glm::vec3 size, MaterialRef mat, glm::vec3 euler = glm::vec3(0.f)) {
-        return Add(characters::Ball(), at, size, std::move(mat), euler);
+        return Add(BallFor(size), at, size, std::move(mat), euler);
     }
     Parts& Box(glm::vec3 at, glm::vec3 size, MaterialRef mat, glm::vec3 euler = glm::vec3(0.f)) {
         return Add(Cube(), at, size, std::move(mat), euler);
@@ -90,26 +100,35 @@ public:
     template <typename R = engine::MeshRenderer>
     R* Finish(GameObject& bone) {
         if (groups_.empty()) return nullptr;
-        std::vector<engine::MeshPart> merged;
-        std::vector<MaterialRef> mats;
-        for (auto& g : groups_) {
-            merged.push_back({engine::MeshFactory::Combine(g.parts, true), glm::mat4(1.f)});
-            mats.push_back(g.mat);
-        }
         auto& r = bone.AddComponent<R>();
-        r.mesh = engine::MeshFactory::Combine(merged, false);
-        r.mesh->name = bone.name;
-        r.SetSharedMaterials(std::move(mats));
+        r.mesh = SharedMesh(bone.name);
+        r.SetSharedMaterials(std::move(mats_));
+        mats_.clear();
         groups_.clear();
         return &r;
     }
 
 private:
-    struct Group {
-        MaterialRef mat;
-        std::vector<engine::MeshPart> parts;
-    };
-    std::vector<Group> groups_;
+    // Keyed by the shapes and where they sit, group by group (the materials
+    // are the renderer's): characters share the bones they have alike, every
+    // face's eyes for one, and a scene loaded again finds all of them built
+    // and on the GPU. The shapes are the unit ones above, kept for the process,
+    // so their addresses name them.
+    MeshRef SharedMesh(const std::string& name) const {
+        static engine::AssetCache<const engine::Mesh> cache;
+        std::string key;
+        for (const auto& group : groups_) {
+            engine::AppendKey(key, group.size());
+            for (const engine::MeshPart& part : group) engine::AppendKey(key, part.mesh.get(), part.transform);
+        }
+        return cache.Get(key, [&] {
+            auto mesh = engine::MeshFactory::CombineGroups(groups_);
+            mesh->name = name;
+            return mesh;
+        });
+    }
+    std::vector<MaterialRef> mats_;
+    std::vector<std::vector<engine::MeshPart>> groups_;  // the parts of each material
 };
 
 GameObject& Bone(const std::string& name, Transform* parent, glm::vec3 at, glm::vec3 euler = glm::vec3(0.f)) {

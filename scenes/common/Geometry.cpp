@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
@@ -14,8 +15,22 @@ namespace scenes::geo {
 using engine::GameObject;
 
 namespace {
-GameObject& Shaped(const std::string& name, engine::Transform* parent, glm::vec3 position,
-                   std::shared_ptr<engine::Mesh> mesh, const Look& look) {
+
+using MeshRef = std::shared_ptr<const engine::Mesh>;
+
+// The shapes are shared by every object of the same size and kept across
+// scene loads (a level has hundreds of boxes; each would be built and put on
+// the GPU again).
+template <typename Make>
+MeshRef SharedShape(char kind, float a, float b, Make make) {
+    static engine::AssetCache<const engine::Mesh> cache(256);
+    std::string key;
+    engine::AppendKey(key, kind, a, b);
+    return cache.Get(key, make);
+}
+
+GameObject& Shaped(const std::string& name, engine::Transform* parent, glm::vec3 position, MeshRef mesh,
+                   const Look& look) {
     auto& go = GameObject::Create(name, parent);
     go.transform().localPosition = position;
     auto& mr = go.AddComponent<engine::MeshRenderer>();
@@ -27,7 +42,8 @@ GameObject& Shaped(const std::string& name, engine::Transform* parent, glm::vec3
 
 GameObject& Box(const std::string& name, engine::Transform* parent, glm::vec3 position, glm::vec3 size,
                 Look look) {
-    auto& go = Shaped(name, parent, position, engine::MeshFactory::Box(glm::vec3(1.f)), look);
+    auto& go = Shaped(name, parent, position, SharedShape('b', 1.f, 1.f, [] { return engine::MeshFactory::Box(); }),
+                      look);
     go.transform().localScale = size;
     if (look.collider) go.AddComponent<engine::BoxCollider>();
     return go;
@@ -35,14 +51,16 @@ GameObject& Box(const std::string& name, engine::Transform* parent, glm::vec3 po
 
 GameObject& Sphere(const std::string& name, engine::Transform* parent, glm::vec3 position, float radius,
                    Look look) {
-    auto& go = Shaped(name, parent, position, engine::MeshFactory::Sphere(radius), look);
+    auto& go = Shaped(name, parent, position,
+                      SharedShape('s', radius, 0.f, [radius] { return engine::MeshFactory::Sphere(radius); }), look);
     if (look.collider) go.AddComponent<engine::SphereCollider>().radius = radius;
     return go;
 }
 
 GameObject& Cylinder(const std::string& name, engine::Transform* parent, glm::vec3 position, float radius,
                      float height, Look look) {
-    auto& go = Shaped(name, parent, position, engine::MeshFactory::Cylinder(0.5f, 1.f), look);
+    auto& go = Shaped(name, parent, position,
+                      SharedShape('c', 0.5f, 1.f, [] { return engine::MeshFactory::Cylinder(0.5f, 1.f); }), look);
     go.transform().localScale = {radius * 2.f, height, radius * 2.f};
     if (look.collider) {
         auto& c = go.AddComponent<engine::CapsuleCollider>();
@@ -54,7 +72,10 @@ GameObject& Cylinder(const std::string& name, engine::Transform* parent, glm::ve
 
 GameObject& Capsule(const std::string& name, engine::Transform* parent, glm::vec3 position, float radius,
                     float height, Look look) {
-    auto& go = Shaped(name, parent, position, engine::MeshFactory::Capsule(radius, height), look);
+    auto& go = Shaped(name, parent, position,
+                      SharedShape('p', radius, height,
+                                  [radius, height] { return engine::MeshFactory::Capsule(radius, height); }),
+                      look);
     if (look.collider) {
         auto& c = go.AddComponent<engine::CapsuleCollider>();
         c.radius = radius;

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Texture2D.h"
 #include "game/interaction/PickableObject.h"
@@ -125,9 +126,7 @@ constexpr glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.f};
 constexpr glm::vec4 kSteelGrey{0.7f, 0.72f, 0.76f, 1.f};
 constexpr glm::vec4 kWood{0.5f, 0.3f, 0.15f, 1.f};
 
-}  // namespace
-
-std::shared_ptr<engine::Sprite> ProductSprite(Product product) {
+std::shared_ptr<engine::Sprite> DrawProductSprite(Product product) {
     auto tex = engine::Texture2D::Create(128, 128);
     Painter p(*tex);
     tex->Fill({0.f, 0.f, 0.f, 0.f});
@@ -193,6 +192,16 @@ std::shared_ptr<engine::Sprite> ProductSprite(Product product) {
     sprite->name = name;
     sprite->pixelsPerUnit = 100.f;
     return sprite;
+}
+
+}  // namespace
+
+// Drawn once per process: every load of the security check shows the same pictures.
+std::shared_ptr<engine::Sprite> ProductSprite(Product product) {
+    static engine::AssetCache<engine::Sprite> cache;
+    std::string key;
+    engine::AppendKey(key, product);
+    return cache.Get(key, [product] { return DrawProductSprite(product); });
 }
 
 }  // namespace scenes::level

@@ -149,7 +149,7 @@ engine::GameObject& Marker(const std::string& name, engine::Transform* parent, g
 std::shared_ptr<engine::AnimatorController> PassengerController();
 
 enum class Product { Book, Phone, Headphones, Sandwich, Knife, Scissors, Lighter, Gun };
-// A 128 x 128 picture of the product for the decision panel.
+// A 128 x 128 picture of the product for the decision panel (drawn once, shared: not to be changed).
 std::shared_ptr<engine::Sprite> ProductSprite(Product product);
 
 }  // namespace scenes::level

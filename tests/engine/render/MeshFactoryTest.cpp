@@ -78,6 +78,68 @@ TEST(MeshFactoryTest, CombinePlacesPartsAndKeepsMirroredPartsOutward) {
     }
 }
 
+// A bone of a character: parts grouped by material, one sub-mesh per group,
+// in one pass. Each vertex sits where its part's transform puts it, normals
+// stay unit length and outward under stretching and mirroring, the bounds
+// hold every vertex, and an empty group keeps its (empty) slot so the
+// materials after it still line up.
+TEST(MeshFactoryTest, CombineGroupsPlacesEachGroupInItsOwnSubMesh) {
+    auto box = MeshFactory::Box({1, 1, 1});
+    auto ball = MeshFactory::Sphere(0.5f, 12, 8);
+    const glm::mat4 right = glm::translate(glm::mat4(1.f), {3, 0, 0});
+    const glm::mat4 mirroredLeft = glm::scale(glm::translate(glm::mat4(1.f), {-3, 0, 0}), {-1, 1, 1});
+    const glm::mat4 stretchedUp = glm::scale(glm::translate(glm::mat4(1.f), {0, 5, 0}), {2, 0.5f, 1});
+    const std::vector<std::vector<MeshPart>> groups{{{box, right}, {box, mirroredLeft}}, {}, {{ball, stretchedUp}}};
+    auto m = MeshFactory::CombineGroups(groups);
+
+    ASSERT_EQ(m->subMeshCount(), 3u);
+    ASSERT_EQ(m->positions.size(), 2 * box->positions.size() + ball->positions.size());
+    ASSERT_EQ(m->normals.size(), m->positions.size());
+    ASSERT_EQ(m->uvs.size(), m->positions.size());
+    const SubMesh first = m->GetSubMesh(0), empty = m->GetSubMesh(1), last = m->GetSubMesh(2);
+    EXPECT_EQ(first.indexStart, 0u);
+    EXPECT_EQ(first.indexCount, 2 * box->indices.size());
+    EXPECT_EQ(empty.indexCount, 0u);
+    EXPECT_EQ(last.indexStart, first.indexCount);
+    EXPECT_EQ(last.indexStart + last.indexCount, m->indices.size());
+    EXPECT_TRUE(m->closed);
+
+    // Vertices in part order, each placed by its own transform; uvs carried over.
+    struct Piece {
+        const Mesh* source;
+        glm::mat4 transform;
+        glm::vec3 centre;
+        SubMesh indices;
+    };
+    const size_t boxIdx = box->indices.size();
+    const Piece pieces[] = {{box.get(), right, {3, 0, 0}, {0, uint32_t(boxIdx)}},
+                            {box.get(), mirroredLeft, {-3, 0, 0}, {uint32_t(boxIdx), uint32_t(boxIdx)}},
+                            {ball.get(), stretchedUp, {0, 5, 0}, last}};
+    size_t v = 0;
+    for (const Piece& p : pieces) {
+        for (size_t i = 0; i < p.source->positions.size(); ++i, ++v) {
+            const glm::vec3 want = glm::vec3(p.transform * glm::vec4(p.source->positions[i], 1.f));
+            EXPECT_NEAR(glm::distance(m->positions[v], want), 0.f, 1e-5f) << "vertex " << v;
+            EXPECT_NEAR(glm::length(m->normals[v]), 1.f, 1e-4f) << "vertex " << v;
+            EXPECT_EQ(m->uvs[v], p.source->uvs[i]) << "vertex " << v;
+        }
+        Mesh piece;
+        piece.positions = m->positions;
+        piece.normals = m->normals;
+        piece.indices.assign(m->indices.begin() + p.indices.indexStart,
+                             m->indices.begin() + p.indices.indexStart + p.indices.indexCount);
+        piece.bounds.center = p.centre;
+        ExpectOutwardFacing(piece, p.source->name.c_str());
+    }
+
+    Mesh copy;
+    copy.positions = m->positions;
+    copy.RecalculateBounds();
+    EXPECT_NEAR(glm::distance(m->bounds.min(), copy.bounds.min()), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(m->bounds.max(), copy.bounds.max()), 0.f, 1e-5f);
+    EXPECT_NEAR(m->bounds.max().y, 5.25f, 1e-4f);  // the stretched ball's top
+}
+
 }  // namespace
 
 // Only solids may lose their back faces to culling; a flat part (a quad

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
 #include "scenes/characters/CharacterClips.h"
 #include "scenes/characters/CharacterFace.h"
 #include "scenes/characters/CharacterRig.h"
@@ -85,6 +86,47 @@ TEST_F(CharacterRigTest, WalkPaceFollowsTheGroundSpeed) {
     const float before = rig.animator->normalizedTime();
     rig.animator->Advance(0.5f);
     EXPECT_NEAR(rig.animator->normalizedTime() - before, 0.5f * rig.animator->GetFloat("WalkPace"), 0.01f);
+}
+
+// Rigs built alike share their bones' meshes (kept across scene loads, so a
+// retry does not build them again); what one character does to its own
+// parts, a tint or being destroyed, never shows on another.
+TEST_F(CharacterRigTest, RigsBuiltAlikeShareMeshesButNotWhatTheyChange) {
+    auto renderers = [](const Rig& rig) {
+        return rig.root->GetComponentsInChildren<engine::MeshRenderer>(true);
+    };
+    Rig a = BuildHumanoid("a", nullptr, {}, 0.f, VariedLook(2));
+    Rig b = BuildHumanoid("b", nullptr, {2.f, 0.f, 0.f}, 90.f, VariedLook(2));
+    const auto ra = renderers(a), rb = renderers(b);
+    ASSERT_EQ(ra.size(), rb.size());
+    ASSERT_GT(ra.size(), 20u);
+    std::vector<std::pair<const engine::Mesh*, size_t>> kept;
+    for (size_t i = 0; i < ra.size(); ++i) {
+        SCOPED_TRACE(ra[i]->gameObject().name);
+        ASSERT_TRUE(ra[i]->mesh);
+        EXPECT_EQ(ra[i]->mesh, rb[i]->mesh);
+        EXPECT_EQ(ra[i]->sharedMaterials().size(), ra[i]->mesh->subMeshCount());
+        kept.push_back({rb[i]->mesh.get(), rb[i]->mesh->indices.size()});
+    }
+    // A different build (glasses, hair, girth) gets a head and torso of its own.
+    Rig other = BuildHumanoid("other", nullptr, {}, 0.f, VariedLook(3));
+    EXPECT_NE(other.root->transform().Find("body/torso/head")->gameObject().GetComponent<engine::MeshRenderer>()->mesh,
+              a.root->transform().Find("body/torso/head")->gameObject().GetComponent<engine::MeshRenderer>()->mesh);
+
+    const glm::vec4 before = b.bodyRenderer->sharedMaterial()->color;
+    a.bodyRenderer->material()->color = {1.f, 0.f, 0.f, 1.f};
+    EXPECT_EQ(b.bodyRenderer->sharedMaterial()->color, before);
+    engine::Destroy(a.root);
+    Frames(1);
+    for (size_t i = 0; i < rb.size(); ++i) {
+        EXPECT_EQ(rb[i]->mesh.get(), kept[i].first);
+        EXPECT_EQ(rb[i]->mesh->indices.size(), kept[i].second);
+    }
+    // Built again after its twin is gone: the same meshes, not new ones.
+    Rig again = BuildHumanoid("again", nullptr, {}, 0.f, VariedLook(2));
+    const auto rc = renderers(again);
+    ASSERT_EQ(rc.size(), rb.size());
+    for (size_t i = 0; i < rc.size(); ++i) EXPECT_EQ(rc[i]->mesh, rb[i]->mesh) << rc[i]->gameObject().name;
 }
 
 }  // namespace
