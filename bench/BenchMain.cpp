@@ -104,7 +104,17 @@ int main(int argc, char** argv) {
     }
     if (auto* f = find("BM_RenderFrameVsBare"); f && f->counters.count("ratio")) {
         summary["render_ratio_to_bare"] = f->counters.at("ratio");
+        summary["render_frame_ms"] = f->counters.at("frame ms");
+        summary["render_bare_ms"] = f->counters.at("bare ms");
         rows.push_back({"offscreen frame / bare draw path", Fmt("%.2fx", f->counters.at("ratio")), "<= 3x"});
+        rows.push_back({"  fixture frame / bare path, ms",
+                        Fmt("%.2f", f->counters.at("frame ms")) + " / " + Fmt("%.2f", f->counters.at("bare ms")), ""});
+    }
+    if (auto* f = find("BM_GameSceneFrameVsBare"); f && f->counters.count("ratio")) {
+        summary["gamescene_render_ratio_to_bare"] = f->counters.at("ratio");
+        summary["gamescene_render_frame_ms"] = f->counters.at("frame ms");
+        rows.push_back({"GameScene offscreen frame, ms (x bare path)",
+                        Fmt("%.2f", f->counters.at("frame ms")) + Fmt(" (%.1fx)", f->counters.at("ratio")), ""});
     }
     auto timeRow = [&](const char* bench, const char* key, const char* what, const char* target) {
         if (auto* f = find(bench)) {

@@ -1,13 +1,16 @@
 // Frame cost of the renderer: a cabin-sized scene of 300 meshes under a full
-// interface, drawn off-screen at 1280x720; and the interface's per-frame
-// preparation and hit testing on their own (headless).
+// interface, and the real "GameScene" as a player first sees it, drawn
+// off-screen at 1280x720; and the interface's per-frame preparation and hit
+// testing on their own (headless).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -17,13 +20,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/platform/PlatformControls.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiTree.h"
+#include "scenes/BuildList.h"
 
 using namespace engine;
 
@@ -122,6 +129,20 @@ double MedianFrameMs(Runtime& rt, int frames) {
     return ms[ms.size() / 2];
 }
 
+// The floor of the draw path: a camera clearing to a colour.
+GameObject& BareCamera() {
+    auto& bare = GameObject::Create("Bare Camera");
+    bare.tag = "MainCamera";
+    bare.AddComponent<Camera>().clearWithSky = false;
+    return bare;
+}
+
+void ReportAgainstBare(benchmark::State& state, double bareMs, double sceneMs) {
+    state.counters["bare ms"] = bareMs;
+    state.counters["frame ms"] = sceneMs;
+    state.counters["ratio"] = sceneMs / std::max(bareMs, 1e-6);
+}
+
 // The fixture's frame against the floor of the same path (a camera clearing
 // to a colour, the off-screen target blitted and swapped), measured in the
 // same run so the machine's speed cancels out.
@@ -129,9 +150,7 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
     Runtime rt;
     auto display = OpenDisplay(state);
     if (!display) return;
-    auto& bare = GameObject::Create("Bare Camera");
-    bare.tag = "MainCamera";
-    bare.AddComponent<Camera>().clearWithSky = false;
+    GameObject& bare = BareCamera();
     rt.RunFrames(3);
     double bareMs = 0, sceneMs = 0;
     for (auto _ : state) {
@@ -141,11 +160,49 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
         rt.RunFrames(3);
         sceneMs = MedianFrameMs(rt, 60);
     }
-    state.counters["bare ms"] = bareMs;
-    state.counters["frame ms"] = sceneMs;
-    state.counters["ratio"] = sceneMs / std::max(bareMs, 1e-6);
+    ReportAgainstBare(state, bareMs, sceneMs);
 }
 BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The real "GameScene" on a first start, past the intro and the welcome
+// panel (the apron, the HUD, characters walking), against the same bare path.
+void BM_GameSceneFrameVsBare(benchmark::State& state) {
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    Log::SetStderrEnabled(false);
+    const std::filesystem::path prefs = "/tmp/skymonkey-bench-render-prefs.json";
+    std::filesystem::remove(prefs);
+    Prefs::Open(prefs);
+    // As on a connected phone: no no-internet panel over the view.
+    PlatformControls::Set("http.force", "ok");
+    {
+        Runtime rt;
+        SceneManager::SetBuildList(scenes::BuildList());
+        auto display = OpenDisplay(state);
+        if (!display) return;
+        BareCamera();
+        rt.RunFrames(3);
+        double bareMs = 0, sceneMs = 0;
+        bool reached = true;
+        for (auto _ : state) {
+            bareMs = MedianFrameMs(rt, 60);
+            rt.LoadSceneNow(0);
+            rt.LoadSceneNow(2);
+            rt.RunFor(0.6f);
+            for (const char* button : {"**/skipButton", "**/letsGoButton"}) {
+                GameObject* go = rt.FindByPath(button);
+                Button* b = go ? go->GetComponent<Button>() : nullptr;
+                reached = reached && b && b->Click();
+                rt.RunFor(0.5f);
+            }
+            sceneMs = MedianFrameMs(rt, 60);
+        }
+        if (!reached) state.SkipWithError("the intro's buttons were not found");
+        ReportAgainstBare(state, bareMs, sceneMs);
+    }
+    Prefs::Close();
+    Log::SetStderrEnabled(true);
+}
+BENCHMARK(BM_GameSceneFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InterfacePrepareAndHitTest(benchmark::State& state) {
     Runtime rt;

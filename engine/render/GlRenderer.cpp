@@ -70,10 +70,26 @@ void SetBlend(BlendMode mode) {
 struct GlRenderer::FrameLights {
     glm::vec3 direction{0.f, 1.f, 0.f};  // towards the light
     glm::vec3 color{0.f};
-    int pointCount = 0;
-    glm::vec4 pointPosition[4];
-    glm::vec3 pointColor[4];
+    // Point lights whose reach is in view, nearest the camera first; each
+    // draw takes the first few of them that reach its bounds.
+    static constexpr int kCandidates = 32;
+    int candidateCount = 0;
+    glm::vec4 position[kCandidates];  // xyz, range
+    glm::vec3 pointColor[kCandidates];
 };
+
+namespace {
+
+// The point lights (indices into the frame's candidates) that reach a box.
+struct DrawLights {
+    uint8_t count = 0;
+    uint8_t index[4] = {0, 0, 0, 0};
+    bool operator==(const DrawLights& o) const {
+        return count == o.count && std::equal(index, index + count, o.index);
+    }
+};
+
+}  // namespace
 
 // ------------------------------------------------------------------ sprite lists
 
@@ -127,7 +143,9 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     checkEachPass_ = !epoxy_is_desktop_gl();
-    if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+    // The common variant up front, so a shader that does not build fails here;
+    // the others are built when a draw first needs them.
+    if (!LitProgram(kLitLighting, error) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
         !outline_.Build("outline", kOutlineVertex, kOutlineFragment, error) ||
         !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error))
@@ -458,14 +476,17 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     FrameLights lights;
     const Light* sun = nullptr;
     const glm::vec3 camPos = cam.transform().position();
-    std::vector<std::pair<float, const Light*>> points;
+    const Frustum frustum(viewProj);
+    std::vector<std::pair<float, const Light*>>& points = pointScratch_;
+    points.clear();
     for (const Light* l : ComponentRegistry<Light>::All()) {
         if (!l->isActiveAndEnabled()) continue;
         if (l->type == LightType::Directional) {
             if (!sun || l->intensity > sun->intensity) sun = l;
         } else {
-            const float d = glm::distance(l->transform().position(), camPos);
-            if (d < l->range + cam.farClipPlane) points.push_back({d, l});
+            const glm::vec3 at = l->transform().position();
+            if (frustum.Visible({at, glm::vec3(std::max(l->range, 1e-3f))}))
+                points.push_back({glm::distance(at, camPos), l});
         }
     }
     if (sun) {
@@ -478,11 +499,10 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     }
     std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [d, l] : points) {
-        if (lights.pointCount == 4) break;
-        lights.pointPosition[lights.pointCount] =
-            glm::vec4(l->transform().position(), std::max(l->range, 1e-3f));
-        lights.pointColor[lights.pointCount] = glm::vec3(l->color) * l->intensity;
-        ++lights.pointCount;
+        if (lights.candidateCount == FrameLights::kCandidates) break;
+        lights.position[lights.candidateCount] = glm::vec4(l->transform().position(), std::max(l->range, 1e-3f));
+        lights.pointColor[lights.candidateCount] = glm::vec3(l->color) * l->intensity;
+        ++lights.candidateCount;
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -532,19 +552,55 @@ void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
+GlProgram* GlRenderer::LitProgram(unsigned variant, std::string* error) {
+    GlProgram& p = lit_[variant];
+    if (p.built()) return &p;
+    if (litFailed_ & (uint64_t(1) << variant)) return nullptr;
+    std::string why;
+    const std::string defines = LitDefines(variant);
+    if (!p.Build("lit", kLitVertex, kLitFragment, &why, defines.c_str())) {
+        litFailed_ |= uint64_t(1) << variant;
+        Log::Error("Renderer: a lit shader variant ({}) does not build: {}", variant, why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    LitLocations& l = litLoc_[variant];
+    l.viewProj = p.Loc("uViewProj");
+    l.model = p.Loc("uModel");
+    l.normalMatrix = p.Loc("uNormalMatrix");
+    l.uvTransform = p.Loc("uUvTransform");
+    l.lightDirection = p.Loc("uLightDirection");
+    l.lightColor = p.Loc("uLightColor");
+    l.ambient = p.Loc("uAmbient");
+    l.pointCount = p.Loc("uPointCount");
+    l.pointPosition = p.Loc("uPointPosition");
+    l.pointColor = p.Loc("uPointColor");
+    l.cameraPosition = p.Loc("uCameraPosition");
+    l.fogColor = p.Loc("uFogColor");
+    l.fogDensity = p.Loc("uFogDensity");
+    l.color = p.Loc("uColor");
+    l.emission = p.Loc("uEmission");
+    p.Use();
+    glUniform1i(p.Loc("uTexture"), 0);
+    return &p;
+}
+
 void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameLights& lights,
                             bool transparent) {
     struct Draw {
         float depth;
+        unsigned variant;
         const MeshRenderer* renderer;
         const Material* material;
         GpuMesh* mesh;
         SubMesh sub;
         bool cull;  // closed mesh seen from outside
+        DrawLights points;
     };
     static const std::shared_ptr<Material> kDefault = Material::Create("Default-Material");
     const Frustum frustum(viewProj);
     const glm::vec3 camPos = cam.transform().position();
+    const RenderSettings& settings = RenderSettings::active();
     static std::vector<Draw> pool;  // kept for its capacity
     std::vector<Draw> draws;
     draws.swap(pool);
@@ -560,11 +616,22 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         // From inside a solid (a cabin built as one box) its back faces are
         // what shows; see-through solids keep showing their far side.
         const bool cull = !transparent && mr->mesh->closed && !wb.Contains(camPos);
+        // The nearest lights (to the camera) whose reach touches the bounds.
+        DrawLights near;
+        for (int k = 0; k < lights.candidateCount && near.count < 4; ++k) {
+            const glm::vec3 p(lights.position[k]);
+            const glm::vec3 d = glm::max(glm::abs(p - wb.center) - wb.extents, glm::vec3(0.f));
+            if (glm::dot(d, d) < lights.position[k].w * lights.position[k].w) near.index[near.count++] = uint8_t(k);
+        }
         for (size_t i = 0; i < mr->mesh->subMeshCount(); ++i) {
             const Material* mat = mats.empty() ? kDefault.get() : mats[std::min(i, mats.size() - 1)].get();
             if (!mat) mat = kDefault.get();
             if ((mat->blend != BlendMode::Opaque) != transparent) continue;
-            draws.push_back({glm::distance(wb.center, camPos), mr, mat, gm, mr->mesh->GetSubMesh(i), cull});
+            unsigned variant = (mat->mainTexture ? kLitTexture : 0u) | (settings.fog ? kLitFog : 0u);
+            if (mat->shader == ShaderKind::Lit)
+                variant |= kLitLighting | (cull ? 0u : kLitTwoSided) | (near.count ? kLitPoints : 0u);
+            draws.push_back(
+                {glm::distance(wb.center, camPos), variant, mr, mat, gm, mr->mesh->GetSubMesh(i), cull, near});
         }
     }
     struct GiveBack {
@@ -578,9 +645,10 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         std::stable_sort(draws.begin(), draws.end(),
                          [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
     } else {
-        // Opaque: by material (fewer state changes), then mesh, then front to
-        // back so nearer surfaces hide the rest before they are shaded.
+        // Opaque: by program and material (fewer state changes), then mesh,
+        // then front to back so nearer surfaces hide the rest before they are shaded.
         std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+            if (a.variant != b.variant) return a.variant < b.variant;
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.depth != b.depth) return a.depth < b.depth;
@@ -588,37 +656,55 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         });
     }
 
-    lit_.Use();
-    const RenderSettings& settings = RenderSettings::active();
-    glUniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(lit_.Loc("uLightDirection"), 1, glm::value_ptr(lights.direction));
-    glUniform3fv(lit_.Loc("uLightColor"), 1, glm::value_ptr(lights.color));
-    glUniform3fv(lit_.Loc("uAmbient"), 1, glm::value_ptr(glm::vec3(settings.ambientLight)));
-    glUniform1i(lit_.Loc("uPointCount"), lights.pointCount);
-    if (lights.pointCount > 0) {
-        glUniform4fv(lit_.Loc("uPointPosition"), lights.pointCount, glm::value_ptr(lights.pointPosition[0]));
-        glUniform3fv(lit_.Loc("uPointColor"), lights.pointCount, glm::value_ptr(lights.pointColor[0]));
-    }
-    glUniform3fv(lit_.Loc("uCameraPosition"), 1, glm::value_ptr(camPos));
-    glUniform1i(lit_.Loc("uFog"), settings.fog ? 1 : 0);
-    glUniform3fv(lit_.Loc("uFogColor"), 1, glm::value_ptr(glm::vec3(settings.fogColor)));
-    glUniform1f(lit_.Loc("uFogDensity"), settings.fogDensity);
-    glUniform1i(lit_.Loc("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     if (transparent)
         glDepthMask(GL_FALSE);
     else
         SetBlend(BlendMode::Opaque);
-    const GLint locModel = lit_.Loc("uModel"), locNormal = lit_.Loc("uNormalMatrix");
+    const LitLocations* loc = nullptr;
+    unsigned lastVariant = kLitVariants;
     const Material* lastMaterial = nullptr;
     const GpuMesh* lastMesh = nullptr;
+    DrawLights lastLights;
     int cullState = -1;  // -1 unknown, 0 off, 1 back faces, 2 back faces of a mirrored model
     for (const Draw& d : draws) {
+        if (d.variant != lastVariant) {
+            GlProgram* program = LitProgram(d.variant, nullptr);
+            if (!program) continue;
+            program->Use();
+            loc = &litLoc_[d.variant];
+            // The frame's values, set for each program as the pass first uses it.
+            glUniformMatrix4fv(loc->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(loc->lightDirection, 1, glm::value_ptr(lights.direction));
+            glUniform3fv(loc->lightColor, 1, glm::value_ptr(lights.color));
+            glUniform3fv(loc->ambient, 1, glm::value_ptr(glm::vec3(settings.ambientLight)));
+            glUniform3fv(loc->cameraPosition, 1, glm::value_ptr(camPos));
+            glUniform3fv(loc->fogColor, 1, glm::value_ptr(glm::vec3(settings.fogColor)));
+            glUniform1f(loc->fogDensity, settings.fogDensity);
+            lastVariant = d.variant;
+            lastMaterial = nullptr;
+            lastLights = DrawLights{};
+            lastLights.count = 255;  // none set yet
+        }
         const glm::mat4 model = d.renderer->transform().localToWorldMatrix();
         const glm::mat3 basis(model);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-        glUniformMatrix4fv(locModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(locNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniformMatrix4fv(loc->model, 1, GL_FALSE, glm::value_ptr(model));
+        if (d.variant & kLitLighting) {
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
+            glUniformMatrix3fv(loc->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        }
+        if ((d.variant & kLitPoints) && !(d.points == lastLights)) {
+            glm::vec4 position[4];
+            glm::vec3 color[4];
+            for (int k = 0; k < d.points.count; ++k) {
+                position[k] = lights.position[d.points.index[k]];
+                color[k] = lights.pointColor[d.points.index[k]];
+            }
+            glUniform1i(loc->pointCount, d.points.count);
+            glUniform4fv(loc->pointPosition, d.points.count, glm::value_ptr(position[0]));
+            glUniform3fv(loc->pointColor, d.points.count, glm::value_ptr(color[0]));
+            lastLights = d.points;
+        }
         // A negative scale turns the winding inside out.
         const int cull = d.cull ? (glm::determinant(basis) < 0.f ? 2 : 1) : 0;
         if (cull != cullState) {
@@ -633,13 +719,13 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         }
         if (d.material != lastMaterial) {
             const Material& m = *d.material;
-            glUniform4fv(lit_.Loc("uColor"), 1, glm::value_ptr(m.color));
-            glUniform3fv(lit_.Loc("uEmission"), 1, glm::value_ptr(m.emission));
-            glUniform1i(lit_.Loc("uLit"), m.shader == ShaderKind::Lit ? 1 : 0);
-            glUniform4f(lit_.Loc("uUvTransform"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-                        m.textureOffset.y);
-            glUniform1i(lit_.Loc("uHasTexture"), m.mainTexture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, m.mainTexture ? TextureFor(*m.mainTexture) : whiteTexture_);
+            glUniform4fv(loc->color, 1, glm::value_ptr(m.color));
+            glUniform3fv(loc->emission, 1, glm::value_ptr(m.emission));
+            if (m.mainTexture) {
+                glUniform4f(loc->uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                            m.textureOffset.y);
+                glBindTexture(GL_TEXTURE_2D, TextureFor(*m.mainTexture));
+            }
             if (transparent) SetBlend(m.blend);
             lastMaterial = d.material;
         }

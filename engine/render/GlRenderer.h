@@ -22,6 +22,7 @@
 namespace engine {
 
 class Camera;
+class Light;
 class Canvas;
 class Mesh;
 class Sprite;
@@ -125,7 +126,20 @@ private:
                        const SpriteBatch& state, SpriteList& out);
     void DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest);
 
-    GlProgram lit_, sky_, outline_, sprite_;
+    struct LitLocations {
+        GLint viewProj = -1, model = -1, normalMatrix = -1, uvTransform = -1, lightDirection = -1,
+              lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1, pointColor = -1,
+              cameraPosition = -1, fogColor = -1, fogDensity = -1, color = -1, emission = -1;
+    };
+    // The lit program of one variant (LitVariant bits), built on first use;
+    // null (reported once) when it does not build.
+    GlProgram* LitProgram(unsigned variant, std::string* error);
+
+    GlProgram lit_[kLitVariants];
+    LitLocations litLoc_[kLitVariants];
+    uint64_t litFailed_ = 0;
+    std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
+    GlProgram sky_, outline_, sprite_;
     GLuint emptyVao_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
     GLuint whiteTexture_ = 0;

@@ -6,13 +6,13 @@ namespace engine::detail {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+GLuint Compile(GLenum kind, const char* source, const char* defines, std::string* error) {
     GLuint s = glCreateShader(kind);
     // One source for both contexts: only the version line differs, and ES
     // wants a default float precision in every stage.
     const char* prelude = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-    const char* parts[] = {prelude, source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {prelude, defines, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -34,10 +34,10 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* name, const char* vs, const char* fs, std::string* error) {
+bool GlProgram::Build(const char* name, const char* vs, const char* fs, std::string* error, const char* defines) {
     std::string err;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, &err);
-    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, &err) : 0;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, &err);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, defines, &err) : 0;
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (error) *error = std::string(name) + " shader: " + err;
@@ -77,9 +77,26 @@ GLint GlProgram::Loc(const char* uniform) {
     return l;
 }
 
+std::string LitDefines(unsigned variant) {
+    std::string d;
+    if (variant & kLitTexture) d += "#define TEXTURE\n";
+    if (variant & kLitLighting) {
+        d += "#define LIT\n";
+        if (variant & kLitTwoSided) d += "#define TWO_SIDED\n";
+        if (variant & kLitPoints) d += "#define POINTS\n";
+    }
+    if (variant & kLitFog) d += "#define FOG\n";
+    return d;
+}
+
 // Meshes: one directional light, a few point lights, ambient with a
 // sky/ground tilt (so box interiors read without shadows), exponential fog.
 // Lighting is two-sided: scenes are built from boxes seen from inside too.
+// Built in variants (see LitVariant) so a draw runs only what it uses: the
+// software rasteriser executes both sides of every branch. The directional
+// and ambient terms are computed per vertex (exact on the flat faces the
+// scenes are built from); point lights and fog need the surface position
+// and stay per fragment.
 const char* const kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -88,62 +105,108 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#ifdef TEXTURE
 out vec2 vUv;
+#endif
+#ifdef LIT
+out vec3 vLight;
+#ifdef TWO_SIDED
+out vec3 vBackLight;
+#endif
+#endif
+#if defined(POINTS) || defined(FOG)
+out vec3 vWorld;
+#endif
+#ifdef POINTS
+out vec3 vNormal;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+#ifdef TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#ifdef LIT
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float towards = dot(n, uLightDirection);
+    vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * max(towards, 0.0);
+#ifdef TWO_SIDED
+    vBackLight = uAmbient * (0.8 - 0.2 * n.y) + uLightColor * max(-towards, 0.0);
+#endif
+#endif
+#if defined(POINTS) || defined(FOG)
+    vWorld = world.xyz;
+#endif
+#ifdef POINTS
+    vNormal = n;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
+#ifdef TEXTURE
 in vec2 vUv;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uHasTexture;
-uniform int uLit;
-uniform vec3 uEmission;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+#endif
+#ifdef LIT
+in vec3 vLight;
+#ifdef TWO_SIDED
+in vec3 vBackLight;
+#endif
+#endif
+#if defined(POINTS) || defined(FOG)
+in vec3 vWorld;
+#endif
+#ifdef POINTS
+in vec3 vNormal;
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];
 uniform vec3 uPointColor[4];
+#endif
+#ifdef FOG
 uniform vec3 uCameraPosition;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+#endif
+uniform vec4 uColor;
+uniform vec3 uEmission;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
-    if (uHasTexture != 0) base *= texture(uTexture, vUv);
+#ifdef TEXTURE
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-        light += uLightColor * max(dot(n, uLightDirection), 0.0);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPosition[i].xyz - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
-        }
-        rgb = base.rgb * light;
+#ifdef LIT
+#ifdef TWO_SIDED
+    vec3 light = gl_FrontFacing ? vLight : vBackLight;
+#else
+    vec3 light = vLight;
+#endif
+#ifdef POINTS
+    vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPosition[i].xyz - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
     }
+#endif
+    rgb *= light;
+#endif
     rgb += uEmission;
-    if (uFog != 0) {
-        float f = uFogDensity * length(vWorld - uCameraPosition);
-        rgb = mix(uFogColor, rgb, clamp(exp(-f * f), 0.0, 1.0));
-    }
+#ifdef FOG
+    vec3 v = vWorld - uCameraPosition;
+    rgb = mix(uFogColor, rgb, exp(-uFogDensity * uFogDensity * dot(v, v)));
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";

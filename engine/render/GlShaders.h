@@ -15,7 +15,10 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error);
+    // defines: "#define NAME\n" lines put before both sources.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error,
+               const char* defines = "");
+    bool built() const { return id_ != 0; }
     void Use() const { glUseProgram(id_); }
     GLint Loc(const char* uniform);
     GLuint id() const { return id_; }
@@ -27,6 +30,17 @@ private:
 
 // Mesh vertex layout: position, normal, uv, smoothed normal (outline).
 constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrSmoothNormal = 3, kAttrColor = 4;
+
+// The lit program's variants: what one draw needs, as bits.
+enum LitVariant : unsigned {
+    kLitTexture = 1,    // a main texture
+    kLitLighting = 2,   // the Lit shader (else colour and emission only)
+    kLitTwoSided = 4,   // back faces drawn too (lit from their own side)
+    kLitPoints = 8,     // point lights reach it
+    kLitFog = 16,
+    kLitVariants = 32,
+};
+std::string LitDefines(unsigned variant);
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

@@ -190,6 +190,70 @@ TEST_F(DisplayTest, FixtureSceneShowsSkyLitBoxOutlineMarkerAndInterface) {
     EXPECT_FALSE(Near(f->GetPixel(35, 235), {1, 0, 0}, 0.3f));
 }
 
+// Lighting and fog vary over a surface as they should: a point light
+// brightens a long wall only near itself (its reach is worked out per pixel,
+// not at the wall's far corners); fog pulls far surfaces towards its colour;
+// faces seen from inside a solid are drawn and lit from their own side; a
+// mirrored solid keeps its front faces.
+TEST_F(DisplayTest, LightsFogAndFacesVaryAsTheyShould) {
+    Camera& cam = MainCamera({0, 1, 5});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    enum Kind { kPointLight, kFog, kInside };
+    const std::pair<Kind, const char*> cases[] = {
+        {kPointLight, "point light on a wall, mirrored box"}, {kFog, "fog"}, {kInside, "inside a solid"}};
+    for (const auto& [kind, what] : cases) {
+        SCOPED_TRACE(what);
+        // Each case's objects live under one root, put away after the case.
+        auto& root = GameObject::Create(what);
+        auto box = [&](const char* name, glm::vec3 at, glm::vec4 color, glm::vec3 scale,
+                       ShaderKind shader = ShaderKind::Lit) -> MeshRenderer& {
+            MeshRenderer& mr = Box(name, at, color, shader);
+            mr.transform().localScale = scale;
+            mr.transform().SetParent(&root.transform());
+            return mr;
+        };
+        RenderSettings::active().fog = kind == kFog;
+        std::shared_ptr<Texture2D> f;
+        auto at = [&](glm::vec3 world) {
+            const glm::vec3 p = cam.WorldToScreenPoint(world);
+            return glm::vec3(f->GetPixel(int(p.x), int(p.y)));
+        };
+        if (kind == kPointLight) {
+            box("Wall", {0, 1, -2}, {0.5f, 0.5f, 0.5f, 1}, {20.f, 6.f, 0.2f});
+            auto& lamp = GameObject::Create("Lamp", &root.transform());
+            lamp.transform().localPosition = {-3, 1, -1.2f};
+            auto& light = lamp.AddComponent<Light>();
+            light.type = LightType::Point;
+            light.range = 3.f;
+            light.intensity = 2.f;
+            light.color = {1, 0.2f, 0.2f, 1};
+            box("Mirrored", {2.5f, 1, 0}, {0.1f, 0.2f, 0.9f, 1}, {-1.f, 1.f, 1.f}, ShaderKind::Unlit);
+            f = Frame();
+            const glm::vec3 lit = at({-3, 1, -1.9f}), away = at({-0.5f, 1, -1.9f});
+            EXPECT_GT(lit.r, away.r + 0.3f) << "brighter beside the lamp";
+            EXPECT_GT(lit.r, lit.g + 0.3f) << "in the lamp's colour";
+            EXPECT_TRUE(Near(glm::vec4(at({2.5f, 1, 0.5f}), 1), {0.1f, 0.2f, 0.9f}, 0.05f)) << "mirrored box's front";
+        } else if (kind == kFog) {
+            RenderSettings::active().fogColor = {1, 0, 1, 1};
+            RenderSettings::active().fogDensity = 0.03f;
+            box("Near", {-1, 1, 0}, {1, 1, 1, 1}, glm::vec3(1.f), ShaderKind::Unlit);
+            box("Far", {12, 1, -60}, {1, 1, 1, 1}, glm::vec3(8.f), ShaderKind::Unlit);
+            f = Frame();
+            const glm::vec3 near = at({-1, 1, 0.5f}), far = at({12, 1, -56});
+            EXPECT_GT(near.g, 0.8f) << "little fog close by";
+            EXPECT_LT(far.g, near.g - 0.4f) << "far away the fog colour takes over";
+            EXPECT_GT(far.r, 0.7f);
+        } else {
+            box("Room", {0, 1, 0}, {0.8f, 0.8f, 0.8f, 1}, glm::vec3(30.f));
+            f = Frame();
+            EXPECT_GT(f->GetPixel(240, 135).r, 0.2f) << "the far wall, seen from inside, is drawn and lit";
+        }
+        root.SetActive(false);
+    }
+    RenderSettings::active().fog = false;
+}
+
 TEST_F(DisplayTest, CameraRendersIntoATextureAndReadsBack) {
     Camera& cam = MainCamera({0, 0, 3});
     cam.clearWithSky = false;

@@ -11,7 +11,9 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -47,7 +49,26 @@ TEST(GlesDisplayTest, EveryDrawPathRunsOnAnEsContextAndOutOfSubsetCallsAreReport
     mr.mesh = MeshFactory::Box();
     mr.SetSharedMaterial(Material::Create("box", {0.8f, 0.2f, 0.2f, 1.f}));
     box.AddComponent<Outline>();
+    // Every shader variant: a point light on the box, a textured box, fog
+    // below, and the probe camera inside a solid (its faces from inside).
+    auto& lamp = GameObject::Create("lamp");
+    lamp.transform().localPosition = {0.5f, 1.5f, 1.f};
+    lamp.AddComponent<Light>().type = LightType::Point;
+    auto& textured = GameObject::Create("textured");
+    textured.transform().localPosition = {-2.f, 0.f, 0.f};
+    auto& tmr = textured.AddComponent<MeshRenderer>();
+    tmr.mesh = MeshFactory::Box();
+    auto texMat = Material::Create("textured", glm::vec4(1.f), ShaderKind::Unlit);
+    texMat->mainTexture = Texture2D::Create(2, 2);
+    tmr.SetSharedMaterial(texMat);
+    auto& room = GameObject::Create("room");
+    room.transform().localPosition = {0.f, 0.f, 40.f};
+    room.transform().localScale = glm::vec3(6.f);
+    auto& rmr = room.AddComponent<MeshRenderer>();
+    rmr.mesh = MeshFactory::Box();
+    rmr.SetSharedMaterial(Material::Create("room", glm::vec4(0.7f)));
     auto& probe = GameObject::Create("probe").AddComponent<Camera>();
+    probe.transform().localPosition = {0.f, 0.f, 40.f};
     auto target = std::make_shared<RenderTexture>(64, 64);
     probe.targetTexture = target.get();
     auto& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
@@ -55,7 +76,10 @@ TEST(GlesDisplayTest, EveryDrawPathRunsOnAnEsContextAndOutOfSubsetCallsAreReport
     img.color = {0.f, 0.f, 1.f, 1.f};
     GameObject::Create("txt", &canvas.transform()).AddComponent<Text>().text = "ES";
     rt.RunFrames(3);
+    RenderSettings::active().fog = true;
+    rt.RunFrames(2);
     EXPECT_FALSE(log.Contains("GL error")) << "the fixture left a GL error on ES";
+    EXPECT_FALSE(log.Contains("does not build")) << "a shader variant failed on ES";
 
     glEnable(GL_PROGRAM_POINT_SIZE);  // desktop GL only
     rt.Step(1.f / 60);
