@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/AssetCache.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/AssetCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -81,7 +81,7 @@ public:
             mats_.push_back(std::move(mat));
             groups_.emplace_back();
         }
-        groups_[g].push_back({mesh, m});
+        groups_[g].push_back({&mesh, m});
         return *this;
     }
     Parts& Ball(glm::vec3 at, glm::vec3 size, MaterialRef mat, glm::vec3 euler = glm::vec3(0.f)) {
@@ -109,26 +109,33 @@ public:
     }
 
 private:
+    // One of the unit shapes above (kept for the process) and where it sits.
+    struct Placed {
+        const MeshRef* shape;
+        glm::mat4 transform;
+    };
     // Keyed by the shapes and where they sit, group by group (the materials
     // are the renderer's): characters share the bones they have alike, every
     // face's eyes for one, and a scene loaded again finds all of them built
-    // and on the GPU. The shapes are the unit ones above, kept for the process,
-    // so their addresses name them.
+    // and on the GPU.
     MeshRef SharedMesh(const std::string& name) const {
         static engine::AssetCache<const engine::Mesh> cache;
         std::string key;
         for (const auto& group : groups_) {
             engine::AppendKey(key, group.size());
-            for (const engine::MeshPart& part : group) engine::AppendKey(key, part.mesh.get(), part.transform);
+            for (const Placed& p : group) engine::AppendKey(key, p.shape->get(), p.transform);
         }
         return cache.Get(key, [&] {
-            auto mesh = engine::MeshFactory::CombineGroups(groups_);
+            std::vector<std::vector<engine::MeshPart>> parts(groups_.size());
+            for (size_t g = 0; g < groups_.size(); ++g)
+                for (const Placed& p : groups_[g]) parts[g].push_back({*p.shape, p.transform});
+            auto mesh = engine::MeshFactory::CombineGroups(parts);
             mesh->name = name;
             return mesh;
         });
     }
     std::vector<MaterialRef> mats_;
-    std::vector<std::vector<engine::MeshPart>> groups_;  // the parts of each material
+    std::vector<std::vector<Placed>> groups_;  // the parts of each material
 };
 
 GameObject& Bone(const std::string& name, Transform* parent, glm::vec3 at, glm::vec3 euler = glm::vec3(0.f)) {

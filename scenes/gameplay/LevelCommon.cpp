@@ -6,10 +6,10 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/AssetCache.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/AssetCache.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Texture2D.h"
 #include "game/interaction/PickableObject.h"

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/AssetCache.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,20 +95,27 @@ GameObject& HitBurst(const std::string& name, Transform* parent, glm::vec3 at, g
     return go;
 }
 
-// A voice of its own per character: the chirps pitched up or down.
+// A voice of its own per character: the chirps pitched up or down, one of
+// five pitches, each made once per process.
 std::vector<std::shared_ptr<engine::AudioClip>> Voice(int character) {
-    const float pitch = 0.75f + 0.12f * float(character % 5);
+    const int step = character % 5;
+    const float pitch = 0.75f + 0.12f * float(step);
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
     for (int b = 1; b <= 4; ++b) {
         auto base = engine::SoundBank::Get("blip" + std::to_string(b));
         if (!base) continue;
-        std::vector<float> out;
-        const double length = base->lengthSeconds() / pitch;
-        const int n = int(length * base->sampleRate());
-        out.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) out.push_back(base->SampleAt(double(i) * pitch / base->sampleRate()));
-        clips.push_back(engine::AudioClip::Create(base->name() + "_v" + std::to_string(character), base->sampleRate(),
-                                                  std::move(out)));
+        static engine::AssetCache<engine::AudioClip> cache;
+        std::string key = base->name();
+        engine::AppendKey(key, step);
+        clips.push_back(cache.Get(key, [&] {
+            std::vector<float> out;
+            const double length = base->lengthSeconds() / pitch;
+            const int n = int(length * base->sampleRate());
+            out.resize(size_t(n));
+            for (int i = 0; i < n; ++i) out[size_t(i)] = base->SampleAt(double(i) * pitch / base->sampleRate());
+            return engine::AudioClip::Create(base->name() + "_v" + std::to_string(step), base->sampleRate(),
+                                             std::move(out));
+        }));
     }
     return clips;
 }

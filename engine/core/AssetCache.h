@@ -1,6 +1,6 @@
 #pragma once
-// AssetCache: meshes, textures and sprites that scenes build in code from the
-// same inputs every time they load, built once and kept for the process.
+// AssetCache: meshes, pictures and sounds that scenes make in code from the
+// same inputs every time they load, made once and kept for the process.
 // Loading a scene again (a retry, home and back) then reuses them, and with
 // them their GPU copies, which live as long as the object does. What is
 // shared must not be changed by whoever holds it, so caches hand out
