@@ -136,6 +136,11 @@ GlRenderer::~GlRenderer() {
     for (auto& [id, t] : targets_) FreeTarget(t);
     FreeTarget(screen_);
     glDeleteVertexArrays(1, &emptyVao_);
+    for (GlGeometry* g : {&dome_, &starField_}) {
+        glDeleteVertexArrays(1, &g->vao);
+        glDeleteBuffers(1, &g->vbo);
+        glDeleteBuffers(1, &g->ibo);
+    }
     glDeleteVertexArrays(1, &spriteVao_);
     glDeleteBuffers(1, &spriteVbo_);
     glDeleteTextures(1, &whiteTexture_);
@@ -146,11 +151,15 @@ bool GlRenderer::Init(std::string* error) {
     // The common variant up front, so a shader that does not build fails here;
     // the others are built when a draw first needs them.
     if (!LitProgram(kLitLighting, error) ||
-        !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
+        !sky_.Build("sky", kSkyVertex, kSkyFragment, error) || !sun_.Build("sun", kSunVertex, kSunFragment, error) ||
+        !stars_.Build("stars", kStarVertex, kStarFragment, error) ||
         !outline_.Build("outline", kOutlineVertex, kOutlineFragment, error) ||
         !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
+    BuildDome();
+    // Desktop GL takes point sizes from the shader only when asked (ES always does).
+    if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
     glBindVertexArray(spriteVao_);
@@ -185,8 +194,8 @@ void GlRenderer::WarmUp() {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, 4, 4);
     sky_.Use();
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(dome_.vao);
+    glDrawElements(GL_TRIANGLES, dome_.count, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     uint8_t px[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // waits for the draw to finish
@@ -512,7 +521,7 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     // The sky sits at the far plane and is shaded only where no opaque
     // geometry is; before the outlines, which draw over it.
     if (cam.clearWithSky && settings.skybox && settings.skybox->shader == ShaderKind::Sky)
-        DrawSky(cam, viewProj);
+        DrawSky(cam, viewProj, target);
     DrawOutlines(cam, viewProj, target);
     DrawMeshes(cam, viewProj, lights, true);
     DrawWorldCanvases(cam, viewProj, target);
@@ -521,7 +530,108 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
+namespace {
+
+// Unit directions, rings by elevation from straight down to straight up,
+// packed towards the horizon (where the gradient changes fastest): a
+// colour worked out at the vertices stays within a fraction of a level of
+// the exact gradient everywhere.
+void DomeMesh(std::vector<float>& positions, std::vector<uint32_t>& indices) {
+    constexpr int kRings = 24, kSegments = 32;  // rings per half, segments around
+    constexpr float kPi = 3.14159265358979f;
+    for (int r = -kRings; r <= kRings; ++r) {
+        const float t = float(std::abs(r)) / float(kRings);
+        const float elevation = float(r < 0 ? -1 : 1) * 0.5f * kPi * t * t * t;
+        for (int sgm = 0; sgm <= kSegments; ++sgm) {
+            const float a = 2.f * kPi * float(sgm) / float(kSegments);
+            positions.insert(positions.end(), {std::cos(elevation) * std::cos(a), std::sin(elevation),
+                                               std::cos(elevation) * std::sin(a)});
+        }
+    }
+    const uint32_t row = kSegments + 1;
+    for (uint32_t r = 0; r < uint32_t(2 * kRings); ++r)
+        for (uint32_t sgm = 0; sgm < uint32_t(kSegments); ++sgm) {
+            const uint32_t i = r * row + sgm;
+            indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+        }
+}
+
+// The night sky's stars: cells of a fine grid of directions, a few of them
+// lit (as many as the density asks), each a point at its cell's centre.
+// Brightness varies by star and fades towards the horizon.
+void StarField(float density, std::vector<float>& out) {
+    constexpr int kCells = 220;
+    auto fract = [](float v) { return v - std::floor(v); };
+    auto hash = [&](glm::vec3 p) {
+        p = glm::vec3(fract(p.x * 443.897f), fract(p.y * 441.423f), fract(p.z * 437.195f));
+        p += glm::dot(p, glm::vec3(p.y, p.z, p.x) + 19.19f);
+        return fract((p.x + p.y) * p.z);
+    };
+    const float threshold = 1.f - 0.02f * std::clamp(density, 0.f, 1.f);
+    const float cell = 1.f / float(kCells);
+    for (int i = -kCells; i < kCells; ++i)
+        for (int k = -kCells; k < kCells; ++k) {
+            // The heights at which the upper half of the unit sphere crosses this column.
+            const float x0 = float(i) * cell, x1 = x0 + cell, z0 = float(k) * cell, z1 = z0 + cell;
+            const float nearX = (x0 <= 0 && x1 >= 0) ? 0.f : std::min(x0 * x0, x1 * x1);
+            const float nearZ = (z0 <= 0 && z1 >= 0) ? 0.f : std::min(z0 * z0, z1 * z1);
+            const float farSq = std::max(x0 * x0, x1 * x1) + std::max(z0 * z0, z1 * z1);
+            if (nearX + nearZ > 1.f) continue;
+            const float yLow = std::sqrt(std::max(1.f - farSq, 0.f)), yHigh = std::sqrt(1.f - nearX - nearZ);
+            for (int j = int(std::floor(yLow * float(kCells))); j <= int(std::floor(yHigh * float(kCells))); ++j) {
+                const glm::vec3 c{float(i), float(j), float(k)};
+                if (hash(c) <= threshold) continue;
+                const glm::vec3 dir = glm::normalize((c + 0.5f) / float(kCells));
+                if (dir.y <= 0.f) continue;
+                const float fade = glm::smoothstep(0.f, 0.15f, dir.y);
+                out.insert(out.end(), {dir.x, dir.y, dir.z, fade * (0.6f + 0.4f * hash(c + 7.f))});
+            }
+        }
+}
+
+}  // namespace
+
+void GlRenderer::BuildDome() {
+    std::vector<float> positions;
+    std::vector<uint32_t> indices;
+    DomeMesh(positions, indices);
+    glGenVertexArrays(1, &dome_.vao);
+    glGenBuffers(1, &dome_.vbo);
+    glGenBuffers(1, &dome_.ibo);
+    glBindVertexArray(dome_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, dome_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(float)), positions.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dome_.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    dome_.count = GLsizei(indices.size());
+}
+
+void GlRenderer::EnsureStars(float density) {
+    if (starField_.vao && starDensity_ == density) return;
+    std::vector<float> stars;
+    StarField(density, stars);
+    if (!starField_.vao) {
+        glGenVertexArrays(1, &starField_.vao);
+        glGenBuffers(1, &starField_.vbo);
+    }
+    glBindVertexArray(starField_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, starField_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stars.size() * sizeof(float)), stars.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(kAttrColor);
+    glVertexAttribPointer(kAttrColor, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    starField_.count = GLsizei(stars.size() / 4);
+    starDensity_ = density;
+}
+
+void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj, const GlTarget& target) {
     const Material& m = *RenderSettings::active().skybox;
     glm::vec3 sunDir = m.sunDirection;
     for (const Light* l : ComponentRegistry<Light>::All())
@@ -529,26 +639,54 @@ void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
             sunDir = -l->transform().forward();
             break;
         }
-    sky_.Use();
-    glUniformMatrix4fv(sky_.Loc("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(sky_.Loc("uCameraPosition"), 1, glm::value_ptr(cam.transform().position()));
-    glUniform4fv(sky_.Loc("uTop"), 1, glm::value_ptr(m.skyTop));
-    glUniform4fv(sky_.Loc("uHorizon"), 1, glm::value_ptr(m.skyHorizon));
-    glUniform4fv(sky_.Loc("uBottom"), 1, glm::value_ptr(m.skyBottom));
-    glUniform1i(sky_.Loc("uSun"), m.sunDisc ? 1 : 0);
-    glUniform3fv(sky_.Loc("uSunDirection"), 1, glm::value_ptr(sunDir));
-    glUniform4fv(sky_.Loc("uSunColor"), 1, glm::value_ptr(m.sunColor));
-    glUniform1f(sky_.Loc("uSunSize"), m.sunSize);
-    glUniform1i(sky_.Loc("uStars"), m.stars ? 1 : 0);
-    glUniform1f(sky_.Loc("uStarDensity"), m.starDensity);
+    // The programs drop the camera's position (directions have w = 0) and
+    // put every vertex on the far plane.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    sky_.Use();
+    glUniformMatrix4fv(sky_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform4fv(sky_.Loc("uTop"), 1, glm::value_ptr(m.skyTop));
+    glUniform4fv(sky_.Loc("uHorizon"), 1, glm::value_ptr(m.skyHorizon));
+    glUniform4fv(sky_.Loc("uBottom"), 1, glm::value_ptr(m.skyBottom));
+    glBindVertexArray(dome_.vao);
+    glDrawElements(GL_TRIANGLES, dome_.count, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    if (m.sunDisc && glm::length(sunDir) > 1e-6f) {
+        // Wide enough for the glow (under half a colour level beyond 23 degrees).
+        const glm::vec3 d = glm::normalize(sunDir);
+        const glm::vec3 side = std::abs(d.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        const float reach = std::tan(glm::radians(25.f));
+        const glm::vec3 right = glm::normalize(glm::cross(d, side)) * reach;
+        const glm::vec3 up = glm::normalize(glm::cross(right, d)) * reach;
+        sun_.Use();
+        glUniformMatrix4fv(sun_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(sun_.Loc("uSunDirection"), 1, glm::value_ptr(d));
+        glUniform3fv(sun_.Loc("uSunRight"), 1, glm::value_ptr(right));
+        glUniform3fv(sun_.Loc("uSunUp"), 1, glm::value_ptr(up));
+        glUniform4fv(sun_.Loc("uSunColor"), 1, glm::value_ptr(m.sunColor));
+        glUniform1f(sun_.Loc("uCosSize"), std::cos(m.sunSize));
+        SetBlend(BlendMode::Transparent);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++drawCalls_;
+    }
+    if (m.stars) {
+        EnsureStars(m.starDensity);
+        // A star spans 1/220 of a radian each side of its centre, as seen by this camera.
+        const float pixelsPerRadian =
+            0.5f * float(target.height) / std::tan(glm::radians(std::max(cam.fieldOfView, 1.f)) * 0.5f);
+        stars_.Use();
+        glUniformMatrix4fv(stars_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1f(stars_.Loc("uPointSize"), std::max(2.f * pixelsPerRadian / 220.f, 1.f));
+        SetBlend(BlendMode::Additive);
+        glBindVertexArray(starField_.vao);
+        glDrawArrays(GL_POINTS, 0, starField_.count);
+        ++drawCalls_;
+    }
     glBindVertexArray(0);
+    SetBlend(BlendMode::Opaque);
     glDepthMask(GL_TRUE);
 }
 

@@ -110,7 +110,9 @@ private:
 
     // 3D view of one camera into a target.
     void DrawCamera(Camera& camera, GlTarget& target);
-    void DrawSky(const Camera& cam, const glm::mat4& viewProj);
+    void DrawSky(const Camera& cam, const glm::mat4& viewProj, const GlTarget& target);
+    void BuildDome();
+    void EnsureStars(float density);
     void DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameLights& lights, bool transparent);
     void DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTarget& target);
     void DrawEffects(Camera& cam, const glm::mat4& viewProj);
@@ -139,7 +141,13 @@ private:
     LitLocations litLoc_[kLitVariants];
     uint64_t litFailed_ = 0;
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
-    GlProgram sky_, outline_, sprite_;
+    GlProgram sky_, sun_, stars_, outline_, sprite_;
+    struct GlGeometry {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    GlGeometry dome_, starField_;
+    float starDensity_ = -1.f;
     GLuint emptyVao_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
     GLuint whiteTexture_ = 0;

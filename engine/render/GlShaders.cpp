@@ -211,60 +211,89 @@ void main() {
 }
 )";
 
-// The sky: a full-screen triangle at the far plane; the view ray picks a
-// gradient colour, the sun disc by day, hashed stars by night.
+// The sky: a dome around the camera at the far plane, its gradient worked
+// out per vertex (rings packed towards the horizon, where it changes
+// fastest), so each sky pixel costs one interpolated colour; drawn where no
+// opaque geometry is.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    float y = aPosition.y;
+    vColor = y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(y, 0.6)) : mix(uHorizon.rgb, uBottom.rgb, pow(-y, 0.5));
+    gl_Position = (uViewProj * vec4(aPosition, 0.0)).xyww;
 }
 )";
 
 const char* const kSkyFragment = R"(
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// The sun: a square around its direction, wide enough for the glow, blended
+// over the sky; the disc and glow are worked out per pixel inside it only.
+const char* const kSunVertex = R"(
+uniform mat4 uViewProj;
+uniform vec3 uSunDirection;
+uniform vec3 uSunRight;
+uniform vec3 uSunUp;
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vDirection = uSunDirection + uSunRight * corner.x + uSunUp * corner.y;
+    gl_Position = (uViewProj * vec4(vDirection, 0.0)).xyww;
+}
+)";
+
+const char* const kSunFragment = R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPosition;
-uniform vec4 uTop;
-uniform vec4 uHorizon;
-uniform vec4 uBottom;
-uniform int uSun;
+in vec3 vDirection;
 uniform vec3 uSunDirection;
 uniform vec4 uSunColor;
-uniform float uSunSize;
-uniform int uStars;
-uniform float uStarDensity;
+uniform float uCosSize;
 out vec4 fragColor;
-float Hash(vec3 p) {
-    p = fract(p * vec3(443.897, 441.423, 437.195));
-    p += dot(p, p.yzx + 19.19);
-    return fract((p.x + p.y) * p.z);
-}
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    float y = dir.y;
-    vec3 c = y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(y, 0.6)) : mix(uHorizon.rgb, uBottom.rgb, pow(-y, 0.5));
-    if (uSun != 0) {
-        float d = dot(dir, normalize(uSunDirection));
-        float cosSize = cos(uSunSize);
-        float disc = smoothstep(cosSize - 0.0015, cosSize, d);
-        float glow = pow(max(d, 0.0), 64.0) * 0.35;
-        c = mix(c, uSunColor.rgb, clamp(disc + glow, 0.0, 1.0));
-    }
-    if (uStars != 0 && y > 0.0) {
-        vec3 cell = floor(dir * 220.0);
-        float h = Hash(cell);
-        float threshold = 1.0 - 0.02 * clamp(uStarDensity, 0.0, 1.0);
-        if (h > threshold) {
-            vec3 centre = (cell + 0.5) / 220.0;
-            float spot = 1.0 - clamp(length(dir - normalize(centre)) * 220.0, 0.0, 1.0);
-            c += vec3(spot * smoothstep(0.0, 0.15, y) * (0.6 + 0.4 * Hash(cell + 7.0)));
-        }
-    }
-    fragColor = vec4(c, 1.0);
+    float d = dot(normalize(vDirection), uSunDirection);
+    float disc = smoothstep(uCosSize - 0.0015, uCosSize, d);
+    float glow = max(d, 0.0);
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;  // d to the 64th
+    fragColor = vec4(uSunColor.rgb, clamp(disc + glow * 0.35, 0.0, 1.0));
+}
+)";
+
+// Stars: points in fixed directions, added to the night sky; each fades
+// from its centre, dimmer towards the horizon.
+const char* const kStarVertex = R"(
+in vec3 aPosition;
+in vec4 aColor;
+uniform mat4 uViewProj;
+uniform float uPointSize;
+out float vBrightness;
+void main() {
+    vBrightness = aColor.r;
+    gl_PointSize = uPointSize;
+    gl_Position = (uViewProj * vec4(aPosition, 0.0)).xyww;
+}
+)";
+
+const char* const kStarFragment = R"(
+precision mediump float;
+in float vBrightness;
+out vec4 fragColor;
+void main() {
+    float spot = 1.0 - clamp(length(gl_PointCoord * 2.0 - 1.0), 0.0, 1.0);
+    fragColor = vec4(vec3(spot * vBrightness), 1.0);
 }
 )";
 

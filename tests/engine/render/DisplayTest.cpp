@@ -254,6 +254,50 @@ TEST_F(DisplayTest, LightsFogAndFacesVaryAsTheyShould) {
     RenderSettings::active().fog = false;
 }
 
+// The sky: the gradient by height, the sun's disc and glow fading smoothly
+// into it (no edge where the glow's square ends), stars at night above the
+// horizon only.
+TEST_F(DisplayTest, SkyShowsGradientSunAndStars) {
+    Camera& cam = MainCamera({0, 1, 0});
+    auto day = Material::CreateSky("Day", {0.1f, 0.3f, 0.9f, 1}, {0.8f, 0.85f, 0.95f, 1}, {0.3f, 0.3f, 0.3f, 1},
+                                   false);
+    day->sunColor = {1, 0.2f, 0.1f, 1};  // far from every sky colour
+    RenderSettings::active().skybox = day;
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({-20, 180, 0});  // shining down towards us: 20 degrees up, ahead
+    sun.AddComponent<Light>();
+    cam.transform().SetEulerAngles({20, 0, 0});
+    auto f = Frame();
+    const glm::vec3 sunAt = cam.WorldToScreenPoint(cam.transform().position() - sun.transform().forward() * 100.f);
+    const glm::vec3 disc = glm::vec3(f->GetPixel(int(sunAt.x), int(sunAt.y)));
+    EXPECT_TRUE(Near(glm::vec4(disc, 1), {1, 0.2f, 0.1f}, 0.05f)) << "the sun's disc";
+    // Along a row from the disc outwards the red glow fades without a step.
+    float last = disc.r - disc.b, biggestStep = 0;
+    for (int x = int(sunAt.x) + 6; x < 479; ++x) {
+        const glm::vec4 p = f->GetPixel(x, int(sunAt.y));
+        const float glow = p.r - p.b;
+        if (x > int(sunAt.x) + 24) biggestStep = std::max(biggestStep, std::abs(glow - last));
+        last = glow;
+    }
+    EXPECT_LT(biggestStep, 0.03f) << "the glow ends smoothly";
+    EXPECT_LT(last, -0.05f) << "far from the sun the sky is its own blue";
+
+    // Night: stars above the horizon, none below it.
+    sun.SetActive(false);
+    RenderSettings::active().skybox = Material::CreateSky("Night", {0.02f, 0.03f, 0.1f, 1}, {0.1f, 0.12f, 0.25f, 1},
+                                                          {0.05f, 0.05f, 0.07f, 1}, true);
+    auto brightPixels = [&](float pitch) {
+        cam.transform().SetEulerAngles({pitch, 0, 0});
+        auto night = Frame();
+        int bright = 0;
+        for (int y = 20; y < 250; ++y)
+            for (int x = 0; x < 480; ++x) bright += night->GetPixel(x, y).g > 0.45f;
+        return bright;
+    };
+    EXPECT_GT(brightPixels(60.f), 20) << "stars overhead";
+    EXPECT_EQ(brightPixels(-60.f), 0) << "no stars below the horizon";
+}
+
 TEST_F(DisplayTest, CameraRendersIntoATextureAndReadsBack) {
     Camera& cam = MainCamera({0, 0, 3});
     cam.clearWithSky = false;

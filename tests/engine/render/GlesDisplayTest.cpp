@@ -78,6 +78,12 @@ TEST(GlesDisplayTest, EveryDrawPathRunsOnAnEsContextAndOutOfSubsetCallsAreReport
     rt.RunFrames(3);
     RenderSettings::active().fog = true;
     rt.RunFrames(2);
+    // The sky by day (gradient and sun) and by night (stars).
+    for (bool night : {false, true}) {
+        RenderSettings::active().skybox = Material::CreateSky("sky", glm::vec4(0.3f), glm::vec4(0.6f),
+                                                              glm::vec4(0.2f), night);
+        rt.RunFrames(1);
+    }
     EXPECT_FALSE(log.Contains("GL error")) << "the fixture left a GL error on ES";
     EXPECT_FALSE(log.Contains("does not build")) << "a shader variant failed on ES";
 
