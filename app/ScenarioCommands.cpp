@@ -20,6 +20,8 @@
 #include "engine/platform/PlatformControls.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -44,6 +46,35 @@ bool ParseNumbers(const std::string& s, std::vector<float>& out) {
         out.push_back(v);
     }
     return !out.empty();
+}
+
+// A mouse press and release at a screen point (pixels), a frame each.
+void PressAndRelease(ScenarioRunner& runner, glm::vec2 p) {
+    engine::Input::EnsureSystem();
+    engine::Input::InjectMousePosition(p);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true);
+    runner.StepFrame();
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false);
+    runner.StepFrame();
+}
+
+// The keys a player uses, by the names the keyboard prints on them.
+engine::KeyCode KeyByName(const std::string& name) {
+    using engine::KeyCode;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return KeyCode(int(KeyCode::A) + (name[0] - 'A'));
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return KeyCode(int(KeyCode::Alpha0) + (name[0] - '0'));
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"Space", KeyCode::Space},       {"Return", KeyCode::Return},     {"Escape", KeyCode::Escape},
+        {"Tab", KeyCode::Tab},           {"Shift", KeyCode::LeftShift},   {"Ctrl", KeyCode::LeftControl},
+        {"Up", KeyCode::UpArrow},        {"Down", KeyCode::DownArrow},    {"Left", KeyCode::LeftArrow},
+        {"Right", KeyCode::RightArrow},  {"Backspace", KeyCode::Backspace}, {"F3", KeyCode::F3},
+        {"F11", KeyCode::F11},           {"F12", KeyCode::F12},
+    };
+    for (const auto& [n, k] : named)
+        if (name == n) return k;
+    return KeyCode::None;
 }
 
 std::string CompareField(const engine::FieldValue& got, const std::string& want, float tol) {
@@ -218,11 +249,60 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         // Reference coordinates (origin bottom-left) to this screen's pixels;
         // the tap goes through real input so interface and world both see it.
         const glm::vec2 p{x * engine::Screen::width() / 1920.f, y * engine::Screen::height() / 1080.f};
+        PressAndRelease(runner, p);
+        return {};
+    });
+    // A player's click on a button: the centre of what the player sees of it,
+    // through real input, and only when nothing else on screen takes that point.
+    runner.Register("click", [&runner](const Args& a) -> std::string {
+        if (a.size() != 1) return "usage: click PATH";
+        engine::GameObject* go = runner.FindObject(a[0]);
+        if (!go) return fmt::format("no object at '{}'", a[0]);
+        if (!go->activeInHierarchy()) return fmt::format("'{}' is not active", a[0]);
+        auto* rt = go->GetComponent<engine::RectTransform>();
+        if (!rt) return fmt::format("'{}' is not an interface element", a[0]);
+        const engine::Rect screen{0, 0, float(engine::Screen::width()), float(engine::Screen::height())};
+        const engine::Rect seen = rt->screenRect().Intersect(screen);
+        if (seen.width < 1.f || seen.height < 1.f) return fmt::format("'{}' is off screen", a[0]);
+        const glm::vec2 p = seen.center();
+        const auto hits = engine::EventSystem::Raycast(p);
+        if (hits.empty()) return fmt::format("nothing takes a click at '{}'", a[0]);
+        engine::GameObject* top = hits.front().gameObject;
+        bool onButton = false;
+        for (engine::Transform* t = &top->transform(); t; t = t->parent())
+            onButton = onButton || &t->gameObject() == go;
+        if (!onButton) return fmt::format("'{}' is covered by '{}'", a[0], top->name);
+        PressAndRelease(runner, p);
+        return {};
+    });
+    // Keys as the keyboard gives them (Shift+W: both at once): held for
+    // SECONDS of game time (one frame when left out), then let go.
+    runner.Register("key", [&runner](const Args& a) -> std::string {
+        float seconds = 0;
+        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!ParseScenarioFloat(a[1], seconds) || seconds < 0)))
+            return "usage: key NAME[+NAME] [SECONDS]";
+        std::vector<engine::KeyCode> keys;
+        std::stringstream names(a[0]);
+        for (std::string name; std::getline(names, name, '+');) {
+            keys.push_back(KeyByName(name));
+            if (keys.back() == engine::KeyCode::None) return fmt::format("no key named '{}'", name);
+        }
         engine::Input::EnsureSystem();
-        engine::Input::InjectMousePosition(p);
-        engine::Input::InjectMouseButton(engine::MouseButton::Left, true);
+        for (engine::KeyCode k : keys) engine::Input::InjectKey(k, true);
         runner.StepFrame();
-        engine::Input::InjectMouseButton(engine::MouseButton::Left, false);
+        const double end = engine::Runtime::Current().clock.time + seconds - 1e-6;
+        while (engine::Runtime::Current().clock.time < end && engine::Time::timeScale() > 0.f) runner.StepFrame();
+        for (engine::KeyCode k : keys) engine::Input::InjectKey(k, false);
+        runner.StepFrame();
+        return {};
+    });
+    // The mouse moved by DX, DY pixels (right and up), as it turns the view while captured.
+    runner.Register("mouse-look", [&runner](const Args& a) -> std::string {
+        float dx = 0, dy = 0;
+        if (a.size() != 2 || !ParseScenarioFloat(a[0], dx) || !ParseScenarioFloat(a[1], dy))
+            return "usage: mouse-look DX DY";
+        engine::Input::EnsureSystem();
+        engine::Input::InjectMouseMotion({dx, dy});
         runner.StepFrame();
         return {};
     });

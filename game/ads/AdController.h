@@ -15,12 +15,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/Rect.h"
 #include "engine/sdk/AdmobSdk.h"
 #include "engine/sdk/MaxSdk.h"
 #include "game/ads/AdTypes.h"
@@ -154,6 +156,9 @@ public:
         float x, y;
     };
     Point CustomMrecPoint() const;
+    // Where the MREC stands on screen while it shows (pixels, origin at the
+    // bottom-left), so the menus can keep their buttons out from under it.
+    std::optional<engine::Rect> MRecScreenRect() const;
 
     // Seconds before the next load after this many failures in a row: 2, 4, 8, 16, 32, then 64 for ever.
     static float RetryDelay(int attempt);

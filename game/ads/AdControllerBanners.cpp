@@ -279,6 +279,15 @@ void AdController::ShowMRec(const std::string& placement) {
     MaxSdk::ShowMRec(id);
 }
 
+std::optional<engine::Rect> AdController::MRecScreenRect() const {
+    const auto id = AdsIds::MRECBannerAdUnitId();
+    if (id.empty() || !MaxSdk::IsAdViewVisible(id)) return std::nullopt;
+    const auto r = MaxSdk::GetMRecLayout(id);
+    const float d = MaxSdk::GetScreenDensity();
+    // The SDK places views in points from the top-left.
+    return engine::Rect(r.x * d, float(engine::Screen::height()) - (r.y + r.height) * d, r.width * d, r.height * d);
+}
+
 void AdController::HideMRec() {
     isMRECBannerAdShowing = false;
     MaxSdk::HideMRec(AdsIds::MRECBannerAdUnitId());

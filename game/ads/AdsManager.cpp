@@ -72,6 +72,10 @@ void AdsManager::HideMrec() {
     if (AdController::instance) AdController::instance->HideBannerAd(BannerAdTypes::NATIVE);
 }
 
+std::optional<engine::Rect> AdsManager::MrecOnScreen() {
+    return AdController::instance ? AdController::instance->MRecScreenRect() : std::nullopt;
+}
+
 void AdsManager::SendFirebaseEevents(std::string eventName) {
     std::erase(eventName, ' ');
     if (auto analytics = ZuAnalysisManager::instance())

@@ -7,9 +7,11 @@
 //
 // The component only anchors the facade in the scene and survives scene
 // changes; every operation is static and works without it.
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Rect.h"
 #include "game/ads/AdTypes.h"
 
 namespace game {
@@ -39,6 +41,8 @@ public:
 
     static void ShowMrec(const std::string& placement);
     static void HideMrec();
+    // The MREC's place on screen in pixels while one shows.
+    static std::optional<engine::Rect> MrecOnScreen();
 
     // Sends the name with its spaces removed.
     static void SendFirebaseEevents(std::string eventName);

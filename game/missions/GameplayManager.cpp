@@ -196,6 +196,13 @@ void GameplayManager::ShowRewardedAd(const std::string& str) {
     AdsManager::ShowRewardedAd(str, [] {});
 }
 
+void GameplayManager::FillCompleteText(MissionStage finished) {
+    const int entryIndex = StageNumber(finished) + 1;
+    if (!levelCompleteText || entryIndex < 0 || entryIndex >= int(GameplayObjectivesArray.size())) return;
+    const auto& line = GameplayObjectivesArray[size_t(entryIndex)].CompleteText;
+    if (!line.empty()) levelCompleteText->text = line;
+}
+
 void GameplayManager::FillObjectiveTexts(int entryIndex) {
     if (entryIndex < 0 || entryIndex >= int(GameplayObjectivesArray.size())) return;
     const auto& texts = GameplayObjectivesArray[size_t(entryIndex)].MissionObjectivesText;

@@ -10,6 +10,8 @@ namespace game {
 struct GameplayObjectives {
     int MissionNumber = 0;
     std::vector<std::string> MissionObjectivesText;
+    // What the level-complete panel says when this stage's mission is done.
+    std::string CompleteText;
 };
 
 }  // namespace game

@@ -80,6 +80,7 @@ void MissionFlow::Completed(MissionUnit& unit) {
     }
     // No explicit save: the store writes it with the next save or the orderly quit.
     SavedStage::Write(*next, SavedStage::Flush::Pending);
+    if (auto& gm = GameplayManager::instance) gm->FillCompleteText(unit.Stage());
     ShowPanel(&GameplayManager::levelCompleteUi);
 }
 

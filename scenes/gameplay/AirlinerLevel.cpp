@@ -79,6 +79,7 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
     gm.objectiveBarText = Refs(ui.objectiveTexts);
     gm.pauseUi = shell.pauseUi;
     gm.levelCompleteUi = ui.levelCompleteUi;
+    gm.levelCompleteText = ui.levelCompleteText;
     gm.levelFailedUi = ui.levelFailedUi;
     gm.msgBarUi = ui.msgBarUi;
     gm.msgBarText = ui.msgBarText;

@@ -90,6 +90,7 @@ struct MissionUi {
     std::vector<engine::GameObject*> objectiveTicks;  // objectiveBarTickUi<i>, each holding a "Tick"
     std::vector<engine::Text*> objectiveTexts;
     engine::GameObject* levelCompleteUi = nullptr;
+    engine::Text* levelCompleteText = nullptr;
     engine::GameObject* levelFailedUi = nullptr;
     engine::Button* levelCompleteNext = nullptr;
     engine::Button* levelCompleteHome = nullptr;

@@ -107,10 +107,11 @@ MissionUi BuildMissionUi() {
     // Result panels above the shell's HUD.
     auto& panels = MakeCanvas("MissionPanels", 20);
     auto& complete = ResultPanel(panels.transform(), "levelCompleteUi", "MISSION COMPLETE!",
-                                 "Bags stowed, bins shut, door closed.\nThe flight is ready to go!",
+                                 "Nice work! On to the next job.",
                                  {0.4f, 0.95f, 0.5f, 1.f});
     auto& cb = *complete.transform().GetChild(0);
     ui.levelCompleteUi = &complete;
+    ui.levelCompleteText = cb.Find("levelCompleteUiText")->gameObject().GetComponent<engine::Text>();
     ui.levelCompleteNext = &MakeButton(cb, "levelCompleteNextBtn", "NEXT", {0.32f, 0.2f}, {0.f, 0.f},
                                        {380.f, 120.f}, palette::kButtonGreen);
     ui.levelCompleteHome = &MakeButton(cb, "levelCompleteHomeBtn", "HOME", {0.68f, 0.2f}, {0.f, 0.f},

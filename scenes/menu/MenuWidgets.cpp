@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/ClearOfMrec.h"
 #include "game/state/AudioManager.h"
 #include "scenes/menu/MenuArt.h"
 
@@ -118,13 +119,16 @@ engine::GameObject& PictureCard(Transform& parent, const std::string& name, cons
 
 // Raised off centre so the bottom buttons clear the banner strip along the screen's foot.
 Transform& Content(Transform& panel, const std::string& name) {
-    return Element(panel, name, {0.5f, 0.5f}, {0, 60}, {1600, 880}).transform();
+    auto& content = Element(panel, name, {0.5f, 0.5f}, {0, 60}, {1600, 880});
+    content.AddComponent<game::ClearOfMrec>();
+    return content.transform();
 }
 
 Transform& ModalBox(Transform& panel, const std::string& name, const std::string& title, glm::vec2 size) {
     auto& dim = FullScreenPanel(panel, name + "Dim", {0.f, 0.f, 0.f, 0.6f});
     (void)dim;
     auto& box = Panel(panel, name, {0.5f, 0.5f}, {0, 0}, size, {0.07f, 0.11f, 0.2f, 1.f});
+    box.gameObject().AddComponent<game::ClearOfMrec>();
     Label(box.transform(), name + "Title", title, 64, {0.5f, 1.f}, {0, -75}, {size.x - 80, 100},
           TextAnchor::MiddleCenter, palette::kText, true);
     return box.transform();

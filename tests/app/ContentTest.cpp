@@ -23,6 +23,10 @@ TEST(ContentTest, BuiltInFilesGiveEveryStageAndTheSoundIndicesTheCodeUses) {
     for (size_t k = 0; k < objectives.size(); ++k) {
         EXPECT_EQ(objectives[k].MissionNumber, int(k) - 1);
         EXPECT_EQ(objectives[k].MissionObjectivesText.size(), 3u) << "stage " << int(k) - 1;
+        // Every mission that opens the level-complete panel says what was done.
+        if (k > 0) {
+            EXPECT_FALSE(objectives[k].CompleteText.empty()) << "stage " << int(k) - 1;
+        }
     }
     const auto sounds = content::Sounds();
     ASSERT_GE(sounds.effects.size(), 8u);

@@ -1,0 +1,130 @@
+#include "game/menus/ClearOfMrec.h"
+
+#include <algorithm>
+
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+
+namespace game {
+
+namespace {
+
+bool SameRect(const std::optional<engine::Rect>& a, const std::optional<engine::Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    if (!a) return true;
+    return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
+}
+
+glm::mat4 ToScreen(const engine::RectTransform& rt) {
+    glm::mat4 m = rt.localToCanvasMatrix();
+    if (engine::Canvas* c = rt.rootCanvas()) m = c->canvasToWorldMatrix() * m;
+    return m;
+}
+
+// The part of an element a player sees: a label only as wide as its words.
+engine::Rect SeenRect(engine::Graphic& g, engine::RectTransform& rt) {
+    engine::Rect r = rt.rect();
+    if (auto* text = dynamic_cast<engine::Text*>(&g)) {
+        const float used = std::min(r.width, text->preferredWidth());
+        switch (text->alignment) {
+            case engine::TextAnchor::UpperLeft:
+            case engine::TextAnchor::MiddleLeft:
+            case engine::TextAnchor::LowerLeft: break;
+            case engine::TextAnchor::UpperRight:
+            case engine::TextAnchor::MiddleRight:
+            case engine::TextAnchor::LowerRight: r.x += r.width - used; break;
+            default: r.x += (r.width - used) * 0.5f; break;
+        }
+        r.width = used;
+    }
+    const glm::mat4 m = ToScreen(rt);
+    glm::vec2 mn(1e30f), mx(-1e30f);
+    for (glm::vec2 p : {r.min(), r.max(), glm::vec2{r.xMin(), r.yMax()}, glm::vec2{r.xMax(), r.yMin()}}) {
+        const glm::vec2 s(m * glm::vec4(p, 0.f, 1.f));
+        mn = glm::min(mn, s);
+        mx = glm::max(mx, s);
+    }
+    return engine::Rect::MinMax(mn, mx);
+}
+
+}  // namespace
+
+void ClearOfMrec::Start() {
+    auto* rt = GetComponent<engine::RectTransform>();
+    if (rt) restPosition_ = rt->anchoredPosition;
+    restScale_ = transform().localScale;
+    started_ = true;
+}
+
+void ClearOfMrec::OnEnable() { fitted_ = false; }
+
+void ClearOfMrec::Rest() {
+    if (auto* rt = GetComponent<engine::RectTransform>()) rt->anchoredPosition = restPosition_;
+    transform().localScale = restScale_;
+}
+
+engine::Rect ClearOfMrec::RestBounds() {
+    bool any = false;
+    glm::vec2 mn(1e30f), mx(-1e30f);
+    auto* rt = GetComponent<engine::RectTransform>();
+    if (!rt) return {};
+    const glm::vec2 shift = rt->anchoredPosition;
+    const glm::vec3 scale = transform().localScale;
+    if (started_) Rest();
+    for (auto* g : gameObject().GetComponentsInChildren<engine::Graphic>(false)) {
+        if (!g->isActiveAndEnabled() || g->color.a <= 0.f) continue;
+        auto* grt = g->GetComponent<engine::RectTransform>();
+        if (!grt) continue;
+        const engine::Rect r = SeenRect(*g, *grt);
+        mn = glm::min(mn, r.min());
+        mx = glm::max(mx, r.max());
+        any = true;
+    }
+    rt->anchoredPosition = shift;
+    transform().localScale = scale;
+    return any ? engine::Rect::MinMax(mn, mx) : engine::Rect{};
+}
+
+void ClearOfMrec::LateUpdate() {
+    auto* rt = GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    const std::optional<engine::Rect> mrec = AdsManager::MrecOnScreen();
+    const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
+    if (fitted_ && SameRect(mrec, fittedTo_) && screen == fittedScreen_) return;
+    fitted_ = true;
+    fittedTo_ = mrec;
+    fittedScreen_ = screen;
+    Rest();
+    if (!mrec) return;
+    const engine::Rect bounds = RestBounds();
+    if (bounds.width <= 0.f || !bounds.Overlaps(*mrec)) return;
+
+    // Beside the MREC on its wider side, inside the safe area and its margin.
+    const auto safe = engine::Screen::safeArea();
+    const float margin = 0.03f * float(std::min(screen.x, screen.y));
+    const float leftFrom = safe.x + margin, leftTo = mrec->xMin() - margin;
+    const float rightFrom = mrec->xMax() + margin, rightTo = safe.x + safe.width - margin;
+    const bool right = rightTo - rightFrom >= leftTo - leftFrom;
+    const float from = right ? rightFrom : leftFrom, to = right ? rightTo : leftTo;
+    if (to - from <= 1.f) return;
+    const float s = std::min(1.f, (to - from) / bounds.width);
+
+    // The content scales about its pivot; find where the pivot lands on screen
+    // and how many pixels one unit of the parent's space takes.
+    auto* parent = rt->parentRectTransform();
+    if (!parent) return;
+    const glm::mat4 toScreen = ToScreen(*parent);
+    const glm::vec2 pivot(toScreen * glm::vec4(rt->pivotInParent(), 0.f, 1.f));
+    const float unit = glm::length(glm::vec2(toScreen * glm::vec4(1.f, 0.f, 0.f, 0.f)));
+    if (unit <= 0.f) return;
+    const float centre = (from + to) * 0.5f;
+    const float dx = (centre - pivot.x - s * (bounds.center().x - pivot.x)) / unit;
+    rt->anchoredPosition = restPosition_ + glm::vec2{dx, 0.f};
+    transform().localScale = restScale_ * glm::vec3(s, s, 1.f);
+}
+
+}  // namespace game
