@@ -134,6 +134,13 @@ int main(int argc, char** argv) {
             "GameScene first load, offscreen", "");
     timeRow("BM_FirstLoadGameScene/offscreen:0", "gamescene_first_load_headless_ms",
             "GameScene first load, headless", "");
+    if (auto* steady = find("BM_InterfaceMenuFrame/change:0"), *moved = find("BM_InterfaceMenuFrame/change:2");
+        steady && moved) {
+        summary["interface_menu_frame_us_steady"] = steady->ms * 1000.0;
+        summary["interface_menu_frame_us_relaid"] = moved->ms * 1000.0;
+        rows.push_back({"interface frame, steady / a text moves 40 rows",
+                        Fmt("%.1f", steady->ms * 1000.0) + Fmt(" / %.1f us", moved->ms * 1000.0), ""});
+    }
     if (auto* f = find("BM_GameSceneFrame")) {
         summary["gamescene_frame_us"] = f->ms * 1000.0;
         rows.push_back({"GameScene frame, headless", Fmt("%.1f us", f->ms * 1000.0), ""});

@@ -54,10 +54,44 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight, glm::vec2 reference, f
     return std::exp2(glm::mix(logW, logH, std::clamp(match, 0.f, 1.f)));
 }
 
+bool Canvas::ScreenPlacement::From::operator==(const From& o) const {
+    return width == o.width && height == o.height && safe.x == o.safe.x && safe.y == o.safe.y &&
+           safe.width == o.safe.width && safe.height == o.safe.height && reference == o.reference &&
+           pivot == o.pivot && match == o.match && constant == o.constant && mode == o.mode &&
+           fitSafeArea == o.fitSafeArea;
+}
+
+const Canvas::ScreenPlacement& Canvas::Placement() const {
+    ScreenPlacement::From now;
+    now.width = Screen::width();
+    now.height = Screen::height();
+    now.safe = Screen::safeArea();
+    now.reference = referenceResolution;
+    if (auto* r = UiPartsOf(gameObject()).rect) now.pivot = r->pivot;
+    else now.pivot = glm::vec2(0.5f);
+    now.match = matchWidthOrHeight;
+    now.constant = constantScaleFactor;
+    now.mode = scaleMode;
+    now.fitSafeArea = fitSafeArea;
+    ScreenPlacement& p = placement_;
+    if (p.version != 0 && now == p.from) return p;
+    p.from = now;
+    ++p.version;
+    p.scale = scaleMode == CanvasScaleMode::ConstantPixelSize
+                  ? std::max(constantScaleFactor, 1e-4f)
+                  : ScaleFor(now.width, now.height, referenceResolution, matchWidthOrHeight);
+    const glm::vec2 origin = fitSafeArea ? glm::vec2(now.safe.x, now.safe.y) : glm::vec2(0.f);
+    const glm::vec2 px = fitSafeArea ? glm::vec2(now.safe.width, now.safe.height)
+                                     : glm::vec2(float(now.width), float(now.height));
+    p.size = px / p.scale;
+    p.toScreen = glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(origin + px * now.pivot, 0.f)),
+                            glm::vec3(p.scale, p.scale, 1.f));
+    p.fromScreen = glm::inverse(p.toScreen);
+    return p;
+}
+
 float Canvas::scaleFactor() const {
-    if (isWorldSpace()) return 1.f;
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(constantScaleFactor, 1e-4f);
-    return ScaleFor(Screen::width(), Screen::height(), referenceResolution, matchWidthOrHeight);
+    return isWorldSpace() ? 1.f : Placement().scale;
 }
 
 glm::vec2 Canvas::canvasSize() const {
@@ -65,22 +99,20 @@ glm::vec2 Canvas::canvasSize() const {
         auto* r = UiPartsOf(gameObject()).rect;
         return r ? r->sizeDelta : glm::vec2(100.f);
     }
-    const SafeArea s = Screen::safeArea();
-    glm::vec2 px = fitSafeArea ? glm::vec2(s.width, s.height) : glm::vec2(Screen::width(), Screen::height());
-    return px / scaleFactor();
+    return Placement().size;
 }
 
 glm::mat4 Canvas::canvasToWorldMatrix() const {
-    if (isWorldSpace()) return transform().localToWorldMatrix();
-    const SafeArea s = Screen::safeArea();
-    glm::vec2 origin = fitSafeArea ? glm::vec2(s.x, s.y) : glm::vec2(0.f);
-    glm::vec2 size =
-        fitSafeArea ? glm::vec2(s.width, s.height) : glm::vec2(Screen::width(), Screen::height());
-    glm::vec2 pivot(0.5f);
-    if (auto* r = UiPartsOf(gameObject()).rect) pivot = r->pivot;
-    const float k = scaleFactor();
-    return glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(origin + size * pivot, 0.f)),
-                      glm::vec3(k, k, 1.f));
+    return isWorldSpace() ? transform().localToWorldMatrix() : Placement().toScreen;
+}
+
+glm::mat4 Canvas::worldToCanvasMatrix() const {
+    return isWorldSpace() ? glm::inverse(transform().localToWorldMatrix()) : Placement().fromScreen;
+}
+
+detail::CanvasLayout& Canvas::keptLayout() {
+    if (!layout_) layout_.reset(detail::NewCanvasLayout());
+    return *layout_;
 }
 
 }  // namespace engine

@@ -8,14 +8,23 @@
 // drawn with the 3D view and hit-tested with the main camera's ray.
 // A Canvas below another Canvas is part of that one (it has no order of its own).
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 enum class RenderMode : uint8_t { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class CanvasScaleMode : uint8_t { ConstantPixelSize, ScaleWithScreenSize };
+
+namespace detail {
+struct CanvasLayout;
+struct CanvasLayoutDeleter {
+    void operator()(CanvasLayout* layout) const;
+};
+}  // namespace detail
 
 class Canvas : public Behaviour {
 public:
@@ -41,13 +50,42 @@ public:
     // Maps the canvas root's own space (origin at its pivot) to the world;
     // for screen canvases, to screen pixels.
     glm::mat4 canvasToWorldMatrix() const;
+    // The inverse: world (or screen pixels) to the canvas root's own space.
+    glm::mat4 worldToCanvasMatrix() const;
+    // Changes whenever a screen canvas's size or placement may have (the
+    // screen, its safe area, the scaler's settings, the pivot).
+    uint32_t placementVersion() const { return Placement().version; }
     // Scale for a screen of w x h with the given reference and match.
     static float ScaleFor(int screenWidth, int screenHeight, glm::vec2 reference, float match);
 
     void Awake() override;
 
+    // The interface's kept layout of this canvas (made on first use).
+    detail::CanvasLayout& keptLayout();
+
 private:
     RectTransform& GetOrAddRect();
+
+    // A screen canvas's scale and placement, worked out again only when
+    // what they come from changes (they are asked for many times a frame).
+    struct ScreenPlacement {
+        struct From {
+            int width = -1, height = -1;
+            SafeArea safe;
+            glm::vec2 reference{0.f}, pivot{0.f};
+            float match = 0.f, constant = 0.f;
+            CanvasScaleMode mode{};
+            bool fitSafeArea = false;
+            bool operator==(const From& o) const;
+        } from;
+        float scale = 1.f;
+        glm::vec2 size{0.f};
+        glm::mat4 toScreen{1.f}, fromScreen{1.f};
+        uint32_t version = 0;
+    };
+    const ScreenPlacement& Placement() const;
+    mutable ScreenPlacement placement_;
+    std::unique_ptr<detail::CanvasLayout, detail::CanvasLayoutDeleter> layout_;
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void CollectHits(Canvas& canvas, glm::vec2 canvasPoint, float distance, glm::vec
     WalkCanvas(canvas, [&](const UiNode& n) {
         if (!n.graphic || !n.rect || !n.graphic->raycastTarget || !n.blocksRaycasts) return;
         if (n.clipped && !n.clip.Contains(canvasPoint)) return;
-        const glm::vec2 local = glm::vec2(glm::inverse(n.toCanvas) * glm::vec4(canvasPoint, 0.f, 1.f));
+        const glm::vec2 local = glm::vec2(n.fromCanvas * glm::vec4(canvasPoint, 0.f, 1.f));
         if (!n.localRect.Contains(local)) return;
         RaycastResult r;
         r.gameObject = n.object;
@@ -98,7 +98,7 @@ void EventSystem::Raycast(glm::vec2 screen, std::vector<RaycastResult>& out, boo
             Canvas& c = **it;
             if (c.isWorldSpace()) continue;
             const glm::vec2 p =
-                glm::vec2(glm::inverse(c.canvasToWorldMatrix()) * glm::vec4(screen, 0.f, 1.f));
+                glm::vec2(c.worldToCanvasMatrix() * glm::vec4(screen, 0.f, 1.f));
             CollectHits(c, p, 0.f, screen, out);
         }
     Camera* cam = Camera::main();
@@ -115,7 +115,7 @@ void EventSystem::Raycast(glm::vec2 screen, std::vector<RaycastResult>& out, boo
     for (Canvas* c : canvases) {
         if (!c->isWorldSpace()) continue;
         if ((cam->cullingMask & (1u << (c->gameObject().layer & 31))) == 0) continue;
-        const glm::mat4 inv = glm::inverse(c->canvasToWorldMatrix());
+        const glm::mat4 inv = c->worldToCanvasMatrix();
         const glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.f));
         const glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.f));
         if (std::abs(d.z) < 1e-8f) continue;

@@ -13,6 +13,24 @@ namespace engine {
 
 class Canvas;
 
+// A graphic's content version from a small value copy: bumped when the
+// values differ from those seen last.
+template <typename T>
+class SeenValues {
+public:
+    uint32_t Look(const T& now) const {
+        if (!(now == last_)) {
+            last_ = now;
+            ++version_;
+        }
+        return version_;
+    }
+
+private:
+    mutable T last_{};
+    mutable uint32_t version_ = 0;
+};
+
 class Graphic : public Behaviour {
 public:
     glm::vec4 color{1.f};
@@ -26,6 +44,10 @@ public:
     // The size the content wants (a sprite's or texture's pixels, a text's
     // extent); the current rect size when the content has no opinion.
     virtual glm::vec2 preferredSize() const;
+    // Changes whenever the content may want another size (a text's words or
+    // style, a sprite or texture); what layout compares to tell whether it
+    // must run again.
+    virtual uint32_t contentVersion() const { return 0; }
 
     void Awake() override { rectTransform(); }
 };

@@ -14,6 +14,10 @@ glm::vec2 Image::preferredSize() const {
     return Graphic::preferredSize();
 }
 
+uint32_t Image::contentVersion() const {
+    return seen_.Look({sprite.get(), sprite ? sprite->rect.size() : glm::vec2(0.f)});
+}
+
 void Image::SetNativeSize() {
     if (!sprite) return;
     RectTransform& r = rectTransform();

@@ -29,9 +29,16 @@ public:
     // Size the rect to the sprite's pixel size.
     void SetNativeSize();
     glm::vec2 preferredSize() const override;
+    uint32_t contentVersion() const override;
 
 private:
     float fillAmount_ = 1.f;
+    struct Content {
+        const Sprite* sprite = nullptr;
+        glm::vec2 size{0.f};
+        bool operator==(const Content&) const = default;
+    };
+    SeenValues<Content> seen_;
 };
 
 }  // namespace engine

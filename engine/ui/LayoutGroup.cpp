@@ -4,35 +4,53 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 namespace {
+
+// Set when the running pass resized an element after laying out what is
+// inside it: what is inside may then need another pass.
+bool gResizedLate = false;
+
+template <typename T>
+bool Set(T& field, const T& v) {
+    if (field == v) return false;
+    field = v;
+    return true;
+}
+
+bool HasElementChildren(const RectTransform& r) {
+    for (Transform* t : r.transform().children())
+        if (t->gameObject().activeSelf() && UiPartsOf(t->gameObject()).rect) return true;
+    return false;
+}
 
 bool Enabled(const Behaviour* b) {
     return b && b->enabled();
 }
 
-std::vector<RectTransform*> LayoutChildren(RectTransform& parent) {
-    std::vector<RectTransform*> out;
+// The active children with a rect that layout places, in order.
+template <typename F>
+void ForEachLayoutChild(RectTransform& parent, F&& f) {
     for (Transform* t : parent.transform().children()) {
         GameObject& g = t->gameObject();
         if (!g.activeSelf()) continue;
-        auto* r = g.GetComponent<RectTransform>();
-        if (!r) continue;
-        if (auto* le = g.GetComponent<LayoutElement>(); Enabled(le) && le->ignoreLayout) continue;
-        out.push_back(r);
+        const UiParts& parts = UiPartsOf(g);
+        if (!parts.rect) continue;
+        if (Enabled(parts.layoutElement) && parts.layoutElement->ignoreLayout) continue;
+        f(*parts.rect);
     }
-    return out;
 }
 
 HorizontalOrVerticalLayoutGroup* GroupOf(RectTransform& r) {
-    auto* g = r.GetComponent<HorizontalOrVerticalLayoutGroup>();
+    auto* g = UiPartsOf(r.gameObject()).layoutGroup;
     return Enabled(g) ? g : nullptr;
 }
 
 float ChildPreferred(RectTransform& child, int axis) {
     glm::vec2 p = LayoutRebuilder::PreferredSize(child);
-    if (auto* le = child.GetComponent<LayoutElement>(); Enabled(le)) {
+    if (auto* le = UiPartsOf(child.gameObject()).layoutElement; Enabled(le)) {
         float mn = axis == 0 ? le->minWidth : le->minHeight;
         if (mn >= 0.f) p[axis] = std::max(p[axis], mn);
     }
@@ -48,25 +66,30 @@ void ApplyCrossAxis(RectTransform& node, HorizontalOrVerticalLayoutGroup& g) {
     const Rect r = node.rect();
     const float inner =
         cross == 0 ? r.width - g.padding.left - g.padding.right : r.height - g.padding.top - g.padding.bottom;
-    for (RectTransform* c : LayoutChildren(node)) {
-        c->anchorMin = c->anchorMax = {0.f, 1.f};
-        c->sizeDelta[cross] = std::max(inner, 0.f);
-    }
+    ForEachLayoutChild(node, [&](RectTransform& c) {
+        Set(c.anchorMin, glm::vec2(0.f, 1.f));
+        Set(c.anchorMax, glm::vec2(0.f, 1.f));
+        Set(c.sizeDelta[cross], std::max(inner, 0.f));
+    });
 }
 
 void ApplyMainAxis(RectTransform& node, HorizontalOrVerticalLayoutGroup& g) {
     const bool vert = g.vertical();
-    const int main = vert ? 1 : 0, cross = 1 - main;
+    const int main = vert ? 1 : 0;
     const bool controlMain = main == 0 ? g.childControlWidth : g.childControlHeight;
     const Rect r = node.rect();
-    const auto children = LayoutChildren(node);
     float total = 0.f;
-    for (RectTransform* c : children) {
-        c->anchorMin = c->anchorMax = {0.f, 1.f};
-        if (controlMain) c->sizeDelta[main] = ChildPreferred(*c, main);
-        total += c->sizeDelta[main];
-    }
-    if (!children.empty()) total += g.spacing * float(children.size() - 1);
+    int count = 0;
+    ForEachLayoutChild(node, [&](RectTransform& c) {
+        // The child is laid out already: a new size may not reach inside it this pass.
+        bool resized = Set(c.anchorMin, glm::vec2(0.f, 1.f));
+        resized = Set(c.anchorMax, glm::vec2(0.f, 1.f)) || resized;
+        if (controlMain) resized = Set(c.sizeDelta[main], ChildPreferred(c, main)) || resized;
+        if (resized && HasElementChildren(c)) gResizedLate = true;
+        total += c.sizeDelta[main];
+        ++count;
+    });
+    if (count > 0) total += g.spacing * float(count - 1);
     const int a = int(g.childAlignment);
     const float alignX = float(a % 3) * 0.5f, alignY = float(a / 3) * 0.5f;
     const float innerW = r.width - g.padding.left - g.padding.right;
@@ -74,8 +97,8 @@ void ApplyMainAxis(RectTransform& node, HorizontalOrVerticalLayoutGroup& g) {
     // Offsets from the group's top-left corner: x right, y down.
     float cursor =
         vert ? g.padding.top + (innerH - total) * alignY : g.padding.left + (innerW - total) * alignX;
-    for (RectTransform* c : children) {
-        const glm::vec2 size = c->sizeDelta;  // anchors are a point, so this is the size
+    ForEachLayoutChild(node, [&](RectTransform& c) {
+        const glm::vec2 size = c.sizeDelta;  // anchors are a point, so this is the size
         float x, y;
         if (vert) {
             y = cursor;
@@ -84,23 +107,25 @@ void ApplyMainAxis(RectTransform& node, HorizontalOrVerticalLayoutGroup& g) {
             x = cursor;
             y = g.padding.top + (innerH - size.y) * alignY;
         }
-        c->anchoredPosition = {x + size.x * c->pivot.x, -(y + size.y * (1.f - c->pivot.y))};
+        Set(c.anchoredPosition, glm::vec2(x + size.x * c.pivot.x, -(y + size.y * (1.f - c.pivot.y))));
         cursor += size[main] + g.spacing;
-    }
-    (void)cross;
+    });
 }
 
 void Rebuild(RectTransform& node) {
-    if (!node.gameObject().activeSelf()) return;
+    GameObject& object = node.gameObject();
+    if (!object.activeSelf()) return;
     HorizontalOrVerticalLayoutGroup* group = GroupOf(node);
     if (group) ApplyCrossAxis(node, *group);
     for (Transform* t : node.transform().children())
-        if (auto* r = t->gameObject().GetComponent<RectTransform>()) Rebuild(*r);
+        if (RectTransform* r = UiPartsOf(t->gameObject()).rect) Rebuild(*r);
     if (group) ApplyMainAxis(node, *group);
-    if (auto* fit = node.GetComponent<ContentSizeFitter>(); Enabled(fit)) {
+    if (auto* fit = UiPartsOf(object).fitter; Enabled(fit)) {
         const glm::vec2 p = LayoutRebuilder::PreferredSize(node);
+        const glm::vec2 before = node.sizeDelta;
         if (fit->horizontalFit == FitMode::PreferredSize) node.SetSizeWithCurrentAnchors(true, p.x);
         if (fit->verticalFit == FitMode::PreferredSize) node.SetSizeWithCurrentAnchors(false, p.y);
+        if (node.sizeDelta != before && HasElementChildren(node)) gResizedLate = true;
     }
 }
 
@@ -108,26 +133,29 @@ void Rebuild(RectTransform& node) {
 
 glm::vec2 LayoutRebuilder::PreferredSize(RectTransform& element) {
     glm::vec2 p = element.rect().size();
+    const UiParts& parts = UiPartsOf(element.gameObject());
     if (HorizontalOrVerticalLayoutGroup* g = GroupOf(element)) {
         const int main = g->vertical() ? 1 : 0, cross = 1 - main;
+        const bool controlMain = main == 0 ? g->childControlWidth : g->childControlHeight;
         float sum = 0.f, widest = 0.f;
-        const auto children = LayoutChildren(element);
-        for (RectTransform* c : children) {
-            const bool controlMain = main == 0 ? g->childControlWidth : g->childControlHeight;
-            sum += controlMain ? ChildPreferred(*c, main) : c->rect().size()[main];
-            widest = std::max(widest, c->rect().size()[cross]);
-        }
-        if (!children.empty()) sum += g->spacing * float(children.size() - 1);
+        int count = 0;
+        ForEachLayoutChild(element, [&](RectTransform& c) {
+            const glm::vec2 size = c.rect().size();
+            sum += controlMain ? ChildPreferred(c, main) : size[main];
+            widest = std::max(widest, size[cross]);
+            ++count;
+        });
+        if (count > 0) sum += g->spacing * float(count - 1);
         const float padMain =
             main == 1 ? g->padding.top + g->padding.bottom : g->padding.left + g->padding.right;
         const float padCross =
             main == 1 ? g->padding.left + g->padding.right : g->padding.top + g->padding.bottom;
         p[main] = sum + padMain;
         p[cross] = widest + padCross;
-    } else if (auto* gr = element.GetComponent<Graphic>()) {
-        p = gr->preferredSize();
+    } else if (!parts.graphics.empty()) {
+        p = parts.graphics.front()->preferredSize();
     }
-    if (auto* le = element.GetComponent<LayoutElement>(); Enabled(le)) {
+    if (auto* le = parts.layoutElement; Enabled(le)) {
         if (le->preferredWidth >= 0.f) p.x = le->preferredWidth;
         if (le->preferredHeight >= 0.f) p.y = le->preferredHeight;
     }
@@ -136,6 +164,12 @@ glm::vec2 LayoutRebuilder::PreferredSize(RectTransform& element) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     Rebuild(root);
+}
+
+bool detail::RunLayout(RectTransform& root) {
+    gResizedLate = false;
+    Rebuild(root);
+    return gResizedLate;
 }
 
 }  // namespace engine

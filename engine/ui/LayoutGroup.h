@@ -16,6 +16,7 @@ namespace engine {
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const RectOffset&) const = default;
 };
 
 class HorizontalOrVerticalLayoutGroup : public Behaviour {
@@ -66,5 +67,12 @@ public:
     // The size `element` would like (see above).
     static glm::vec2 PreferredSize(RectTransform& element);
 };
+
+namespace detail {
+// One layout pass over the subtree of `root`; true when another pass may
+// still move things: it resized an element (a fitted size, a size set by a
+// group) after laying out what is inside it.
+bool RunLayout(RectTransform& root);
+}  // namespace detail
 
 }  // namespace engine

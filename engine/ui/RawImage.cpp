@@ -31,6 +31,10 @@ std::shared_ptr<Texture2D> RawImage::currentTexture() {
     return videoTexture_;
 }
 
+uint32_t RawImage::contentVersion() const {
+    return seen_.Look({(renderTexture || texture) ? preferredSize() : glm::vec2(-1.f)});
+}
+
 void RawImage::SetNativeSize() {
     if (!texture && !renderTexture) return;
     RectTransform& r = rectTransform();

@@ -26,8 +26,14 @@ public:
 
     void SetNativeSize();
     glm::vec2 preferredSize() const override;
+    uint32_t contentVersion() const override;
 
 private:
+    struct Content {
+        glm::vec2 size{-1.f};  // the picture's own size (negative: none, the rect's)
+        bool operator==(const Content&) const = default;
+    };
+    SeenValues<Content> seen_;
     std::shared_ptr<Texture2D> videoTexture_;
     int64_t videoFrame_ = -1;
     const VideoClip* videoClip_ = nullptr;

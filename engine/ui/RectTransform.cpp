@@ -30,12 +30,23 @@ Rect RectTransform::parentRect() const {
     return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-    if (Canvas* c = UiPartsOf(gameObject()).canvas; c && c->isRootCanvas() && !c->isWorldSpace()) {
+namespace {
+// The rect of `r` (whose object's parts are `own`), one lookup per level up.
+Rect RectOf(const RectTransform& r, const UiParts& own) {
+    if (Canvas* c = own.canvas; c && c->isRootCanvas()) {
+        if (c->isWorldSpace()) return r.RectIn(Rect{});
         const glm::vec2 size = c->canvasSize();
-        return Rect(-size.x * pivot.x, -size.y * pivot.y, size.x, size.y);
+        return Rect(-size.x * r.pivot.x, -size.y * r.pivot.y, size.x, size.y);
     }
-    return RectIn(parentRect());
+    const Transform* p = r.transform().parent();
+    if (!p) return r.RectIn(Rect{});
+    const UiParts& up = UiPartsOf(p->gameObject());
+    return r.RectIn(up.rect ? RectOf(*up.rect, up) : Rect{});
+}
+}  // namespace
+
+Rect RectTransform::rect() const {
+    return RectOf(*this, UiPartsOf(gameObject()));
 }
 
 Rect RectTransform::RectIn(const Rect& pr) const {

@@ -40,10 +40,15 @@ SelectionState Selectable::currentState() const {
 
 Graphic* Selectable::resolvedTargetGraphic() const {
     if (targetGraphic) return targetGraphic.get();
-    return GetComponent<Graphic>();
+    const auto& graphics = UiPartsOf(gameObject()).graphics;
+    return graphics.empty() ? nullptr : graphics.front();
 }
 
 void Selectable::UpdateTransition(float unscaledDt) {
+    // No time passed: a fade stands still (the interface asks more than once a frame).
+    if (unscaledDt == 0.f && tintStarted_ && transition == SelectionTransition::ColorTint &&
+        colors.fadeDuration > 0.f)
+        return;
     Graphic* g = resolvedTargetGraphic();
     if (!g) return;
     if (transition == SelectionTransition::None) {

@@ -19,6 +19,16 @@ TextStyle Text::style(int pixelSize) const {
     return s;
 }
 
+uint32_t Text::contentVersion() const {
+    // Compared in place, so an unchanged text costs no copy.
+    if (version_ == 0 || text != seenText_ || !(shape() == seenShape_)) {
+        seenText_ = text;
+        seenShape_ = shape();
+        ++version_;
+    }
+    return version_;
+}
+
 int Text::ResolvedFontSize() const {
     if (!bestFit) return fontSize;
     const auto* r = rectTransformIfAny();

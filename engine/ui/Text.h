@@ -34,7 +34,24 @@ public:
     // The height needed at the current width.
     float preferredHeight() const;
     glm::vec2 preferredSize() const override { return {preferredWidth(), preferredHeight()}; }
+    // The words and everything that shapes them (not the colour).
+    uint32_t contentVersion() const override;
     TextStyle style(int pixelSize) const;
+
+private:
+    struct Shape {
+        int fontSize, minSize, maxSize;
+        float lineSpacing;
+        TextAnchor alignment;
+        bool bold, richText, wrap, bestFit;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shape() const {
+        return {fontSize, minSize, maxSize, lineSpacing, alignment, bold, richText, wrap, bestFit};
+    }
+    mutable std::string seenText_;
+    mutable Shape seenShape_{};
+    mutable uint32_t version_ = 0;
 };
 
 }  // namespace engine

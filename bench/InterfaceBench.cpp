@@ -1,0 +1,145 @@
+// The interface's share of a frame, headless: what the event system and the
+// renderer ask of it (layout before the pointer is handled, a hover ray, the
+// layout again before drawing), on a menu-like fixture and on the real
+// scenes, in a steady frame and in one where a single label changes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+#include "scenes/BuildList.h"
+
+using namespace engine;
+
+namespace {
+
+struct Menu {
+    Text* heading = nullptr;  // in the list: its height moves every row below
+    Text* score = nullptr;    // a HUD label with a fixed rect
+};
+
+// A scrolling list of a heading and 40 rows (label and button), stacked by a
+// layout group and fitted, under a HUD of 24 panels with a label each.
+Menu BuildMenu() {
+    Menu menu;
+    auto& root = GameObject::Create("Menu");
+    root.AddComponent<Canvas>();
+    GameObject::Create("EventSystem").AddComponent<EventSystem>();
+    auto& view = GameObject::Create("List", &root.transform());
+    auto& vr = view.AddComponent<RectTransform>();
+    vr.sizeDelta = {900, 700};
+    view.AddComponent<Image>().color = {0, 0, 0, 0.6f};
+    auto& content = GameObject::Create("Content", &view.transform());
+    auto& cr = content.AddComponent<RectTransform>();
+    cr.anchorMin = {0, 1};
+    cr.anchorMax = {1, 1};
+    cr.pivot = {0.5f, 1};
+    cr.sizeDelta = {0, 0};
+    auto& group = content.AddComponent<VerticalLayoutGroup>();
+    group.spacing = 8;
+    group.padding = {16, 16, 16, 16};
+    group.childControlHeight = true;
+    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.content = &cr;
+    scroll.horizontal = false;
+    auto& heading = GameObject::Create("Heading", &content.transform());
+    heading.AddComponent<RectTransform>();
+    menu.heading = &heading.AddComponent<Text>();
+    menu.heading->fontSize = 36;
+    for (int i = 0; i < 40; ++i) {
+        auto& row = GameObject::Create("Row" + std::to_string(i), &content.transform());
+        row.AddComponent<RectTransform>();
+        row.AddComponent<LayoutElement>().preferredHeight = 90;
+        row.AddComponent<Image>().color = {0.2f, 0.3f, 0.5f, 1};
+        auto& label = GameObject::Create("Label", &row.transform());
+        auto& lr = label.AddComponent<RectTransform>();
+        lr.Stretch();
+        lr.SetOffsets({20, 0}, {-220, 0});
+        auto& t = label.AddComponent<Text>();
+        t.text = "Mission " + std::to_string(i) + ": <b>place the bags</b>";
+        t.fontSize = 30;
+        auto& button = GameObject::Create("Play", &row.transform());
+        auto& br = button.AddComponent<RectTransform>();
+        br.anchorMin = br.anchorMax = {1, 0.5f};
+        br.anchoredPosition = {-110, 0};
+        br.sizeDelta = {180, 70};
+        button.AddComponent<Image>();
+        button.AddComponent<Button>();
+    }
+    for (int i = 0; i < 24; ++i) {
+        auto& panel = GameObject::Create("Panel" + std::to_string(i), &root.transform());
+        auto& r = panel.AddComponent<RectTransform>();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.anchoredPosition = {160.f + float(i % 6) * 320.f, 140.f + float(i / 6) * 260.f};
+        r.sizeDelta = {300, 60};
+        panel.AddComponent<Image>().color = {0, 0, 0, 0.5f};
+        auto& label = GameObject::Create("Label", &panel.transform());
+        label.AddComponent<RectTransform>().Stretch();
+        Text& score = label.AddComponent<Text>();
+        score.text = "Score " + std::to_string(i * 100);
+        if (i == 0) menu.score = &score;
+    }
+    return menu;
+}
+
+// What one frame asks of the interface headless and offscreen alike.
+void InterfaceFrame() {
+    PrepareInterface();  // the event system, before it reads the pointer
+    benchmark::DoNotOptimize(EventSystem::Raycast({960, 540}));
+    PrepareInterface();  // the renderer, before drawing
+}
+
+// Every frame, 0: nothing changes; 1: the HUD score changes (its rect
+// stays); 2: the list's heading changes between one line and two, moving
+// the 40 rows below it.
+void BM_InterfaceMenuFrame(benchmark::State& state) {
+    const int change = int(state.range(0));
+    Runtime rt;
+    Screen::SetSize(1920, 1080);
+    Screen::SetSafeArea({0, 0, 1920, 1080});
+    const Menu menu = BuildMenu();
+    const std::string headings[2] = {"Today's missions",
+                                     "Today's missions: <b>place the bags</b>, then close every overhead locker"};
+    const std::string scores[2] = {"Score 1200", "Score 1300"};
+    menu.heading->text = headings[0];
+    rt.RunFrames(3);
+    int n = 0;
+    const uint64_t layouts = interfaceCounters().layouts;  // LAYOUT-COUNTER
+    for (auto _ : state) {
+        ++n;
+        if (change == 1) menu.score->text = scores[n & 1];
+        if (change == 2) menu.heading->text = headings[n & 1];
+        InterfaceFrame();
+    }
+    state.counters["layouts/frame"] = double(interfaceCounters().layouts - layouts) / double(n);  // LAYOUT-COUNTER
+}
+BENCHMARK(BM_InterfaceMenuFrame)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The real scenes' interfaces in a steady frame: 1 the main menu, 2 the game.
+void BM_InterfaceSceneFrame(benchmark::State& state) {
+    Runtime rt;
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    Log::SetStderrEnabled(false);
+    Prefs::Open("/tmp/skymonkey-bench-prefs.json");
+    SceneManager::SetBuildList(scenes::BuildList());
+    rt.LoadSceneNow(0);
+    rt.LoadSceneNow(int(state.range(0)));
+    rt.RunFrames(600);  // past the openings' timed hints
+    for (auto _ : state) InterfaceFrame();
+    Prefs::Close();
+}
+BENCHMARK(BM_InterfaceSceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
