@@ -1,7 +1,8 @@
 #pragma once
 // FrameStatsOverlay: F3 shows (and hides) a small box in the top-left
-// corner with the frame time, the draw calls and the heap allocations of
-// the last frame, averaged over a quarter of a second so it can be read.
+// corner with the frame time, the draw calls, the heap allocations and the
+// interface layouts (canvases laid out again) of the last frame, averaged
+// over a quarter of a second so it can be read.
 // It lives for the whole run (it survives scene loads).
 #include <atomic>
 #include <cstdint>
@@ -35,6 +36,7 @@ private:
     engine::Ref<engine::GameObject> box_;
     engine::Ref<engine::Text> text_;
     std::uint64_t lastAllocations_ = 0;
+    std::uint64_t lastLayouts_ = 0, layouts_ = 0;
     float window_ = 0.f;
     int frames_ = 0, draws_ = 0;
     std::uint64_t allocs_ = 0;

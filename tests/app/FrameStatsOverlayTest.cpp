@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-TEST(FrameStatsOverlayTest, F3ShowsFrameTimeDrawCallsAndAllocationsPerFrame) {
+TEST(FrameStatsOverlayTest, F3ShowsFrameTimeDrawCallsAllocationsAndLayoutsPerFrame) {
     Runtime rt;
     Input::ResetAll();
     Input::EnsureSystem();
@@ -33,7 +33,8 @@ TEST(FrameStatsOverlayTest, F3ShowsFrameTimeDrawCallsAndAllocationsPerFrame) {
         rt.Step(0.02f);
     }
     auto* text = rt.FindByPath("**/frameStatsText")->GetComponent<Text>();
-    EXPECT_EQ(text->text, "20.0 ms  ·  42 draws  ·  3 allocs");
+    // One layout in the 13 frames of the window: the box's own canvas as it appears.
+    EXPECT_EQ(text->text, "20.0 ms  ·  42 draws  ·  3 allocs  ·  0.1 layouts");
 
     press();
     EXPECT_FALSE(overlay->shown());
