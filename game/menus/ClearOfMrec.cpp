@@ -67,26 +67,20 @@ void ClearOfMrec::Rest() {
     transform().localScale = restScale_;
 }
 
-engine::Rect ClearOfMrec::RestBounds() {
-    bool any = false;
-    glm::vec2 mn(1e30f), mx(-1e30f);
+std::vector<engine::Rect> ClearOfMrec::RestRects() {
+    std::vector<engine::Rect> rects;
     auto* rt = GetComponent<engine::RectTransform>();
-    if (!rt) return {};
+    if (!rt) return rects;
     const glm::vec2 shift = rt->anchoredPosition;
     const glm::vec3 scale = transform().localScale;
     if (started_) Rest();
     for (auto* g : gameObject().GetComponentsInChildren<engine::Graphic>(false)) {
         if (!g->isActiveAndEnabled() || g->color.a <= 0.f) continue;
-        auto* grt = g->GetComponent<engine::RectTransform>();
-        if (!grt) continue;
-        const engine::Rect r = SeenRect(*g, *grt);
-        mn = glm::min(mn, r.min());
-        mx = glm::max(mx, r.max());
-        any = true;
+        if (auto* grt = g->GetComponent<engine::RectTransform>()) rects.push_back(SeenRect(*g, *grt));
     }
     rt->anchoredPosition = shift;
     transform().localScale = scale;
-    return any ? engine::Rect::MinMax(mn, mx) : engine::Rect{};
+    return rects;
 }
 
 void ClearOfMrec::LateUpdate() {
@@ -100,12 +94,23 @@ void ClearOfMrec::LateUpdate() {
     fittedScreen_ = screen;
     Rest();
     if (!mrec) return;
-    const engine::Rect bounds = RestBounds();
-    if (bounds.width <= 0.f || !bounds.Overlaps(*mrec)) return;
+    // A corner of a frame that only grazes the MREC's edge leaves the content where it is.
+    const float margin = 0.03f * float(std::min(screen.x, screen.y));
+    const auto rects = RestRects();
+    if (rects.empty()) return;
+    glm::vec2 mn(1e30f), mx(-1e30f);
+    bool under = false;
+    for (const engine::Rect& r : rects) {
+        mn = glm::min(mn, r.min());
+        mx = glm::max(mx, r.max());
+        const engine::Rect covered = r.Intersect(*mrec);
+        under = under || (covered.width > margin && covered.height > margin);
+    }
+    if (!under) return;
+    const engine::Rect bounds = engine::Rect::MinMax(mn, mx);
 
     // Beside the MREC on its wider side, inside the safe area and its margin.
     const auto safe = engine::Screen::safeArea();
-    const float margin = 0.03f * float(std::min(screen.x, screen.y));
     const float leftFrom = safe.x + margin, leftTo = mrec->xMin() - margin;
     const float rightFrom = mrec->xMax() + margin, rightTo = safe.x + safe.width - margin;
     const bool right = rightTo - rightFrom >= leftTo - leftFrom;

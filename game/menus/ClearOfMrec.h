@@ -5,6 +5,7 @@
 // moves beside it (on the wider side) and shrinks as far as it must to fit
 // there. When the MREC goes, the content returns to its place.
 #include <optional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Rect.h"
@@ -17,11 +18,10 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-    // The screen rectangle (pixels) the content's visible parts take in
-    // their own place, whatever the content's current shift.
-    engine::Rect RestBounds();
-
 private:
+    // The screen rectangles (pixels) of the content's visible parts in their
+    // own place, whatever the content's current shift.
+    std::vector<engine::Rect> RestRects();
     void Rest();
 
     bool started_ = false;

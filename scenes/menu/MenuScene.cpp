@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/ads/MG_AdController.h"
+#include "game/menus/WideScreenFit.h"
 #include "scenes/common/Services.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/menu/HandlerPanels.h"
@@ -47,11 +48,13 @@ void BuildMenuScene(engine::Scene&) {
     GameObject::Create("MG_AdController").AddComponent<game::MG_AdController>();
 
     auto& menuCanvas = MakeCanvas("MenuCanvas");
+    menuCanvas.gameObject().AddComponent<game::WideScreenFit>();
     Backdrop(menuCanvas.transform());
     BuildMainMenuPanels(menuCanvas.transform());
 
     // Drawn above the script's panels; its entry 0 is see-through.
     auto& panelCanvas = MakeCanvas("PanelCanvas", 5);
+    panelCanvas.gameObject().AddComponent<game::WideScreenFit>();
     BuildHandlerPanels(panelCanvas.transform());
     BuildTurnDeviceScreen();
 }
