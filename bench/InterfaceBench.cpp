@@ -137,7 +137,9 @@ void BM_InterfaceSceneFrame(benchmark::State& state) {
     rt.LoadSceneNow(0);
     rt.LoadSceneNow(int(state.range(0)));
     rt.RunFrames(600);  // past the openings' timed hints
+    const uint64_t layouts = interfaceCounters().layouts;
     for (auto _ : state) InterfaceFrame();
+    state.counters["layouts/frame"] = double(interfaceCounters().layouts - layouts) / double(state.iterations());
     Prefs::Close();
 }
 BENCHMARK(BM_InterfaceSceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

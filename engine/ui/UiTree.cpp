@@ -232,6 +232,7 @@ struct detail::CanvasLayout {
     std::vector<Entry> entries;  // one per node
     std::vector<LayoutValues> layoutValues;
     uint32_t placementVersion = 0;  // screen canvases: the canvas's, when laid out
+    uint64_t rootMovedAt = 0;       // screen canvases: their transform's change tick (layout sets it)
     bool worldSpace = false;
     bool kept = false;
     bool unsettled = false;  // layout had not settled: run again from the next frame
@@ -393,7 +394,9 @@ bool StillCurrent(Canvas& canvas, CanvasLayout& layout) {
     // The screen's size and safe area and the scaler's settings all end in
     // the canvas's placement (a world canvas's size is its rect's).
     if (canvas.isWorldSpace() != layout.worldSpace) return false;
-    if (!layout.worldSpace && canvas.placementVersion() != layout.placementVersion) return false;
+    if (!layout.worldSpace && (canvas.placementVersion() != layout.placementVersion ||
+                               canvas.transform().changedAt() != layout.rootMovedAt))
+        return false;
     Checker check{layout};
     return check.Node(canvas.gameObject(), 0, 1.f, true, true) && check.next == layout.entries.size();
 }
@@ -423,7 +426,10 @@ void LayOut(Canvas& c, CanvasLayout& layout) {
     UiNode node = RootNode(c);
     Walker{nullptr, nullptr, &layout}.Visit(node, 0, false);
     layout.worldSpace = c.isWorldSpace();
-    if (!layout.worldSpace) layout.placementVersion = c.placementVersion();
+    if (!layout.worldSpace) {
+        layout.placementVersion = c.placementVersion();
+        layout.rootMovedAt = c.transform().changedAt();
+    }
     layout.kept = true;
     layout.unsettled = again;
     layout.frame = Time::frameCount();

@@ -29,6 +29,8 @@ std::string Describe() {
                 << n.localRect.width << "x" << n.localRect.height << " at";
             for (int i = 0; i < 4; ++i) out << " " << n.toCanvas[3][i];
             out << " scale " << n.toCanvas[0][0] << "," << n.toCanvas[1][1] << "," << n.toCanvas[1][0];
+            const glm::vec3 p = n.object->transform().position();
+            out << " world " << p.x << "," << p.y;
             out << " alpha " << n.alpha << (n.graphic ? " drawn" : "") << (n.blocksRaycasts ? "" : " passes")
                 << (n.groupsInteractable ? "" : " locked");
             if (n.clipped) out << " clip " << n.clip.x << "," << n.clip.y << " " << n.clip.width << "x" << n.clip.height;
@@ -132,6 +134,7 @@ TEST_F(UiTreeTest, EveryKindOfChangeIsSeenAndASteadyFrameLaysNothingOut) {
         std::function<void(Menu&)> change;
         bool laysOut;  // false: only opacity, pointer flags, order or what is drawn change
         std::function<void(Menu&)> setUp = nullptr;  // before the steady frames
+        bool shows = true;  // false: layout puts it back
     };
     auto rect = [](GameObject* g) { return g->GetComponent<RectTransform>(); };
     const Case cases[] = {
@@ -159,6 +162,8 @@ TEST_F(UiTreeTest, EveryKindOfChangeIsSeenAndASteadyFrameLaysNothingOut) {
         {"safe area", [](Menu&) { Screen::SetSafeArea({120, 0, 1680, 1040}); }, true},
         {"safe area moves, same size", [](Menu&) { Screen::SetSafeArea({120, 0, 1800, 1080}); }, true,
          [](Menu&) { Screen::SetSafeArea({0, 0, 1800, 1080}); }},
+        {"canvas moved", [](Menu& m) { m.menu->transform().localPosition = glm::vec3(5.f, 5.f, 0.f); }, true,
+         nullptr, false},
         {"canvas scaling",
          [](Menu& m) {
              m.menu->matchWidthOrHeight = 0.f;
@@ -205,7 +210,7 @@ TEST_F(UiTreeTest, EveryKindOfChangeIsSeenAndASteadyFrameLaysNothingOut) {
         rt.RunFrames(1);
         const std::string after = Describe();
         EXPECT_EQ(counters.layouts > layouts, c.laysOut);
-        EXPECT_TRUE(after != before) << "the change shows";
+        EXPECT_EQ(after != before, c.shows) << "the change shows (or is undone)";
         detail::ForgetInterfaceLayouts();
         const std::string fresh = Describe();
         EXPECT_TRUE(after == fresh) << "the kept layout is what a layout from nothing gives; kept:\n"
