@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 
 namespace engine {
 
@@ -25,21 +24,23 @@ Rect Sprite::uvRect() const {
 
 namespace {
 
-using Shape = std::function<bool(glm::vec2)>;  // p in 0..1 of the picture
-
 // White picture whose alpha is the shape's coverage, 4x4 samples per pixel.
-std::shared_ptr<Texture2D> Draw(int size, const Shape& inside) {
+// `inside` takes p in 0..1 of the picture.
+template <typename Inside>
+std::shared_ptr<Texture2D> Draw(int size, const Inside& inside) {
     auto tex = Texture2D::Create(size, size, TextureFormat::RGBA32);
     constexpr int kSub = 4;
+    uint8_t* px = tex->data().data();
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+        for (int x = 0; x < size; ++x, px += 4) {
             int hits = 0;
             for (int sy = 0; sy < kSub; ++sy)
                 for (int sx = 0; sx < kSub; ++sx) {
                     glm::vec2 p((x + (sx + 0.5f) / kSub) / size, (y + (sy + 0.5f) / kSub) / size);
                     hits += inside(p) ? 1 : 0;
                 }
-            tex->SetPixel(x, y, {1.f, 1.f, 1.f, float(hits) / (kSub * kSub)});
+            px[0] = px[1] = px[2] = 255;
+            px[3] = uint8_t((hits * 255 * 2 + kSub * kSub) / (2 * kSub * kSub));  // rounded
         }
     tex->Apply();
     return tex;
@@ -104,17 +105,16 @@ std::shared_ptr<Sprite> Make(BuiltinSprite which) {
                        SegmentDistance(p, {0.4f, 0.22f}, {0.87f, 0.8f}) <= 0.08f;
             }));
             break;
-        case BuiltinSprite::Star:
-            s = Sprite::Create(Draw(64, [&](glm::vec2 p) {
-                std::array<glm::vec2, 10> v;
-                for (int i = 0; i < 10; ++i) {
-                    float a = 3.14159265f / 2.f + i * 3.14159265f / 5.f;
-                    float rad = (i % 2 == 0) ? 0.48f : 0.2f;
-                    v[i] = c + rad * glm::vec2(std::cos(a), std::sin(a));
-                }
-                return InPolygon(p, v.data(), 10);
-            }));
+        case BuiltinSprite::Star: {
+            std::array<glm::vec2, 10> v;
+            for (int i = 0; i < 10; ++i) {
+                float a = 3.14159265f / 2.f + i * 3.14159265f / 5.f;
+                float rad = (i % 2 == 0) ? 0.48f : 0.2f;
+                v[i] = c + rad * glm::vec2(std::cos(a), std::sin(a));
+            }
+            s = Sprite::Create(Draw(64, [&](glm::vec2 p) { return InPolygon(p, v.data(), 10); }));
             break;
+        }
         case BuiltinSprite::JoystickRing:
             s = Sprite::Create(Draw(128, [&](glm::vec2 p) {
                 float d = glm::length(p - c);

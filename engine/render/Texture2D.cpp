@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 RenderBackend* gBackend = nullptr;
+// Rounded to nearest (NaN as 0); code-drawn pictures set every pixel this way, so no libm call.
 uint8_t ToByte(float v) {
-    return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    return uint8_t((v > 0.f ? std::min(v, 1.f) : 0.f) * 255.f + 0.5f);
 }
 }  // namespace
 

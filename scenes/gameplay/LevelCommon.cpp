@@ -76,13 +76,16 @@ public:
     explicit Painter(engine::Texture2D& t) : t_(t) {}
 
     void Rect(float x0, float y0, float x1, float y1, glm::vec4 c) {
-        Each([&](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }, c);
+        Each({x0, y0}, {x1, y1}, [&](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }, c);
     }
     void Circle(float cx, float cy, float r, glm::vec4 c) {
-        Each([&](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, c);
+        Each({cx - r, cy - r}, {cx + r, cy + r},
+             [&](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, c);
     }
     void Ring(float cx, float cy, float r, float width, glm::vec4 c, bool upperHalfOnly = false) {
+        const float out = r + width * 0.5f;
         Each(
+            {cx - out, cy - out}, {cx + out, cy + out},
             [&](float x, float y) {
                 const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
                 return std::abs(d - r) <= width * 0.5f && (!upperHalfOnly || y >= cy);
@@ -91,6 +94,7 @@ public:
     }
     void Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 c) {
         Each(
+            glm::min(a, b) - width * 0.5f, glm::max(a, b) + width * 0.5f,
             [&](float x, float y) {
                 const glm::vec2 p{x, y}, ab = b - a;
                 const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
@@ -103,6 +107,7 @@ public:
             return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
         };
         Each(
+            glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)),
             [&](float x, float y) {
                 const glm::vec2 p{x, y};
                 const float e0 = edge(a, b, p), e1 = edge(b, c, p), e2 = edge(c, a, p);
@@ -112,10 +117,13 @@ public:
     }
 
 private:
+    // Tests the pixel centres within lo..hi (the shape's box) only.
     template <typename Inside>
-    void Each(Inside inside, glm::vec4 c) {
-        for (int y = 0; y < t_.height(); ++y)
-            for (int x = 0; x < t_.width(); ++x)
+    void Each(glm::vec2 lo, glm::vec2 hi, Inside inside, glm::vec4 c) {
+        const int x0 = std::max(int(std::floor(lo.x)), 0), x1 = std::min(int(std::ceil(hi.x)), t_.width() - 1);
+        const int y0 = std::max(int(std::floor(lo.y)), 0), y1 = std::min(int(std::ceil(hi.y)), t_.height() - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
                 if (inside(float(x) + 0.5f, float(y) + 0.5f)) t_.SetPixel(x, y, c);
     }
     engine::Texture2D& t_;
