@@ -20,9 +20,31 @@ bool Set(T& field, const T& v) {
     return true;
 }
 
-bool HasElementChildren(const RectTransform& r) {
-    for (Transform* t : r.transform().children())
-        if (t->gameObject().activeSelf() && UiPartsOf(t->gameObject()).rect) return true;
+HorizontalOrVerticalLayoutGroup* GroupOf(RectTransform& r);
+
+// Whether what is inside `r` was laid out from its size along the axes
+// given: a child stretches along one, or r's group sizes or places its
+// children from it (sizes across, or an alignment other than the start).
+bool InsideDependsOn(RectTransform& r, glm::bvec2 axes) {
+    bool children = false;
+    for (Transform* t : r.transform().children()) {
+        if (!t->gameObject().activeSelf()) continue;
+        const RectTransform* c = UiPartsOf(t->gameObject()).rect;
+        if (!c) continue;
+        children = true;
+        for (int a = 0; a < 2; ++a)
+            if (axes[a] && c->anchorMin[a] != c->anchorMax[a]) return true;
+    }
+    if (!children) return false;
+    if (HorizontalOrVerticalLayoutGroup* g = GroupOf(r)) {
+        const int cross = g->vertical() ? 0 : 1;
+        const bool controlCross = cross == 0 ? g->childControlWidth : g->childControlHeight;
+        const int align = int(g->childAlignment);
+        for (int a = 0; a < 2; ++a) {
+            const int alignOnAxis = a == 0 ? align % 3 : align / 3;
+            if (axes[a] && (alignOnAxis != 0 || (a == cross && controlCross))) return true;
+        }
+    }
     return false;
 }
 
@@ -82,10 +104,13 @@ void ApplyMainAxis(RectTransform& node, HorizontalOrVerticalLayoutGroup& g) {
     int count = 0;
     ForEachLayoutChild(node, [&](RectTransform& c) {
         // The child is laid out already: a new size may not reach inside it this pass.
-        bool resized = Set(c.anchorMin, glm::vec2(0.f, 1.f));
-        resized = Set(c.anchorMax, glm::vec2(0.f, 1.f)) || resized;
-        if (controlMain) resized = Set(c.sizeDelta[main], ChildPreferred(c, main)) || resized;
-        if (resized && HasElementChildren(c)) gResizedLate = true;
+        bool anchored = Set(c.anchorMin, glm::vec2(0.f, 1.f));
+        anchored = Set(c.anchorMax, glm::vec2(0.f, 1.f)) || anchored;
+        const bool sized = controlMain && Set(c.sizeDelta[main], ChildPreferred(c, main));
+        if (anchored || sized) {
+            const glm::bvec2 axes = anchored ? glm::bvec2(true) : glm::bvec2(main == 0, main == 1);
+            if (InsideDependsOn(c, axes)) gResizedLate = true;
+        }
         total += c.sizeDelta[main];
         ++count;
     });
@@ -125,7 +150,7 @@ void Rebuild(RectTransform& node) {
         const glm::vec2 before = node.sizeDelta;
         if (fit->horizontalFit == FitMode::PreferredSize) node.SetSizeWithCurrentAnchors(true, p.x);
         if (fit->verticalFit == FitMode::PreferredSize) node.SetSizeWithCurrentAnchors(false, p.y);
-        if (node.sizeDelta != before && HasElementChildren(node)) gResizedLate = true;
+        if (InsideDependsOn(node, glm::notEqual(node.sizeDelta, before))) gResizedLate = true;
     }
 }
 

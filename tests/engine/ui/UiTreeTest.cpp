@@ -153,6 +153,17 @@ TEST_F(UiTreeTest, EveryKindOfChangeIsSeenAndASteadyFrameLaysNothingOut) {
          [](Menu& m) { m.title->text = "Missions for today: hide the bags, then close the lockers"; },
          true},
         {"font size", [](Menu& m) { m.title->fontSize = 80; }, true},
+        {"a centred list grows", [](Menu& m) { m.title->fontSize = 80; }, true,
+         [](Menu& m) { m.group->childAlignment = TextAnchor::MiddleCenter; }},
+        {"a backdrop stretched over a list grows with it", [](Menu& m) { m.title->fontSize = 80; }, true,
+         [this](Menu& m) {
+             // Not placed by the list's group; its own group keeps a mark at its bottom.
+             auto& backdrop = MakeElement("Backdrop", m.list->transform(), {0, 0}, {0, 0});
+             backdrop.GetOrAddComponent<RectTransform>().Stretch();
+             backdrop.AddComponent<LayoutElement>().ignoreLayout = true;
+             backdrop.AddComponent<VerticalLayoutGroup>().childAlignment = TextAnchor::LowerLeft;
+             MakeElement("Mark", backdrop.transform(), {0, 0}, {50, 50}).AddComponent<Image>();
+         }},
         {"screen size",
          [](Menu&) {
              Screen::SetSize(1280, 720);
