@@ -36,6 +36,7 @@ using namespace engine;
 
 namespace {
 
+// The fixture's camera is named "Main Camera", its interface "Hud".
 void BuildScene() {
     auto& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
@@ -118,15 +119,23 @@ void BM_RenderFixtureFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFixtureFrame)->Unit(benchmark::kMillisecond);
 
-double MedianFrameMs(Runtime& rt, int frames) {
-    std::vector<double> ms;
+void AddFrameTimes(Runtime& rt, int frames, std::vector<double>& ms) {
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         rt.Step(1.f / 60);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+}
+
+double Median(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return ms.empty() ? 0.0 : ms[ms.size() / 2];
+}
+
+double MedianFrameMs(Runtime& rt, int frames) {
+    std::vector<double> ms;
+    AddFrameTimes(rt, frames, ms);
+    return Median(ms);
 }
 
 // The floor of the draw path: a camera clearing to a colour.
@@ -145,22 +154,30 @@ void ReportAgainstBare(benchmark::State& state, double bareMs, double sceneMs) {
 
 // The fixture's frame against the floor of the same path (a camera clearing
 // to a colour, the off-screen target blitted and swapped), measured in the
-// same run so the machine's speed cancels out.
+// same run, in alternating blocks of frames, so the machine's speed (and
+// other work on a shared one) cancels out. The bare camera sees no layer;
+// the fixture's camera and interface are off while it draws.
 void BM_RenderFrameVsBare(benchmark::State& state) {
     Runtime rt;
     auto display = OpenDisplay(state);
     if (!display) return;
-    GameObject& bare = BareCamera();
-    rt.RunFrames(3);
-    double bareMs = 0, sceneMs = 0;
-    for (auto _ : state) {
-        bareMs = MedianFrameMs(rt, 60);
-        bare.SetActive(false);
-        BuildScene();
-        rt.RunFrames(3);
-        sceneMs = MedianFrameMs(rt, 60);
-    }
-    ReportAgainstBare(state, bareMs, sceneMs);
+    Camera& bare = *BareCamera().GetComponent<Camera>();
+    bare.cullingMask = 0;
+    BuildScene();
+    Camera& fixture = *GameObject::Find("Main Camera")->GetComponent<Camera>();
+    GameObject& hud = *GameObject::Find("Hud");
+    rt.RunFrames(60);  // particles up to their steady count, uploads and glyphs done
+    std::vector<double> bareMs, sceneMs;
+    for (auto _ : state)
+        for (int block = 0; block < 6; ++block)
+            for (bool scene : {false, true}) {
+                bare.SetEnabled(!scene);
+                fixture.SetEnabled(scene);
+                hud.SetActive(scene);
+                rt.RunFrames(2);  // past the switch
+                AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
+            }
+    ReportAgainstBare(state, Median(bareMs), Median(sceneMs));
 }
 BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
