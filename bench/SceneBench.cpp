@@ -60,9 +60,13 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Loads again in one process, as a player's retry does: the first load,
+// which builds what later ones find cached, is BM_FirstLoadGameScene's.
 void BM_LoadGameScene(benchmark::State& state) {
     HeadlessGame game;
     game.rt.LoadSceneNow(0);
+    game.rt.LoadSceneNow(2);
+    game.rt.Step(1.f / 60.f);
     for (auto _ : state) {
         game.rt.LoadSceneNow(2);
         game.rt.Step(1.f / 60.f);
@@ -83,10 +87,18 @@ void BM_LoadGameSceneOffscreen(benchmark::State& state) {
     if (!display) return;
     game.rt.LoadSceneNow(0);
     game.rt.Step(1.f / 60.f);
+    game.rt.LoadSceneNow(2);  // the first load is BM_FirstLoadGameScene's
+    game.rt.Step(1.f / 60.f);
+    // The first drawn frame (with what it uploads) on its own, to tell it from the build.
+    using Clock = std::chrono::steady_clock;
+    double frameMs = 0;
     for (auto _ : state) {
         game.rt.LoadSceneNow(2);
+        const auto t0 = Clock::now();
         game.rt.Step(1.f / 60.f);
+        frameMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
+    state.counters["first frame ms"] = frameMs / double(state.iterations());
 }
 BENCHMARK(BM_LoadGameSceneOffscreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 

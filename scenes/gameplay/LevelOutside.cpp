@@ -80,7 +80,9 @@ void BuildAirliner(Transform& root) {
     for (auto* hull : {&Cylinder("fuselageFront", p, {0.f, cy, -16.3f}, r, 7.4f, Visual(kHullWhite)),
                        &Cylinder("fuselageRear", p, {0.f, cy, 3.3f}, r, 29.4f, Visual(kHullWhite))}) {
         Rotated(*hull, {90.f, 0.f, 0.f});
-        hull->GetComponent<engine::MeshRenderer>()->mesh = engine::MeshFactory::Tube(0.5f, 1.f);
+        // Built once per process, as the other shapes are (a retry uploads nothing again).
+        static const std::shared_ptr<const engine::Mesh> tube = engine::MeshFactory::Tube(0.5f, 1.f);
+        hull->GetComponent<engine::MeshRenderer>()->mesh = tube;
     }
     // The band around the doorway, with the opening on the left. It fills the gap between the
     // two tubes from the cabin's outer faces (ceiling top 5.1, floor bottom 2.0, side walls at
@@ -97,7 +99,8 @@ void BuildAirliner(Transform& root) {
     // galley and the last rows. A disc closes each tube end where a cap's rim sits off-centre.
     auto endCap = [&](const std::string& name, glm::vec3 at, float pitch, glm::vec3 scale) {
         auto& cap = Sphere(name, p, at, r, Visual(kHullWhite));
-        cap.GetComponent<engine::MeshRenderer>()->mesh = engine::MeshFactory::Dome(r);
+        static const std::shared_ptr<const engine::Mesh> dome = engine::MeshFactory::Dome(r);
+        cap.GetComponent<engine::MeshRenderer>()->mesh = dome;
         Rotated(cap, {pitch, 0.f, 0.f});
         cap.transform().localScale = scale;  // x across, y along the hull, z up or down
         Rotated(Cylinder(name + "Seal", p, {0.f, cy, at.z}, r, 0.02f, Visual(kHullWhite)), {90.f, 0.f, 0.f});
