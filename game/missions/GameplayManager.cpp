@@ -196,11 +196,13 @@ void GameplayManager::ShowRewardedAd(const std::string& str) {
     AdsManager::ShowRewardedAd(str, [] {});
 }
 
-void GameplayManager::FillCompleteText(MissionStage finished) {
-    const int entryIndex = StageNumber(finished) + 1;
-    if (!levelCompleteText || entryIndex < 0 || entryIndex >= int(GameplayObjectivesArray.size())) return;
-    const auto& line = GameplayObjectivesArray[size_t(entryIndex)].CompleteText;
-    if (!line.empty()) levelCompleteText->text = line;
+void GameplayManager::FillResultText(MissionStage stage, bool failed) {
+    const int entryIndex = StageNumber(stage) + 1;
+    auto& text = failed ? levelFailedText : levelCompleteText;
+    if (!text || entryIndex < 0 || entryIndex >= int(GameplayObjectivesArray.size())) return;
+    const auto& entry = GameplayObjectivesArray[size_t(entryIndex)];
+    const auto& line = failed ? entry.FailText : entry.CompleteText;
+    if (!line.empty()) text->text = line;
 }
 
 void GameplayManager::FillObjectiveTexts(int entryIndex) {

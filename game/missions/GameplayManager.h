@@ -57,6 +57,7 @@ public:
     engine::Ref<engine::GameObject> pauseUi;
     engine::Ref<engine::GameObject> levelCompleteUi;
     engine::Ref<engine::Text> levelCompleteText;  // the panel's line, set per finished mission
+    engine::Ref<engine::Text> levelFailedText;    // likewise per failed mission
     engine::Ref<engine::GameObject> levelFailedUi;
     engine::Ref<engine::GameObject> msgBarUi;
     engine::Ref<engine::Text> msgBarText;
@@ -104,8 +105,9 @@ public:
     void OnCompartmentClosed(PickableObject& closedDoor);
     bool CanCloseCompartments() const;
 
-    // Puts the finished stage's complete text (when it has one) on the level-complete panel.
-    void FillCompleteText(MissionStage finished);
+    // Puts the finished stage's complete text (or, failed, its fail text) on
+    // the result panel, when the stage has one.
+    void FillResultText(MissionStage stage, bool failed);
     // Puts the texts of one GameplayObjectivesArray entry into objectiveBarText.
     void FillObjectiveTexts(int entryIndex);
     void ShowTick(int index, bool shown = true);

@@ -12,6 +12,8 @@ struct GameplayObjectives {
     std::vector<std::string> MissionObjectivesText;
     // What the level-complete panel says when this stage's mission is done.
     std::string CompleteText;
+    // And the level-failed panel, when this stage's mission can fail.
+    std::string FailText;
 };
 
 }  // namespace game

@@ -80,15 +80,16 @@ void MissionFlow::Completed(MissionUnit& unit) {
     }
     // No explicit save: the store writes it with the next save or the orderly quit.
     SavedStage::Write(*next, SavedStage::Flush::Pending);
-    if (auto& gm = GameplayManager::instance) gm->FillCompleteText(unit.Stage());
+    if (auto& gm = GameplayManager::instance) gm->FillResultText(unit.Stage(), false);
     ShowPanel(&GameplayManager::levelCompleteUi);
 }
 
-void MissionFlow::Failed(MissionUnit&) {
+void MissionFlow::Failed(MissionUnit& unit) {
     if (instance) {
         if (instance->failed_ || instance->completed_) return;
         instance->failed_ = true;
     }
+    if (auto& gm = GameplayManager::instance) gm->FillResultText(unit.Stage(), true);
     ShowPanel(&GameplayManager::levelFailedUi);
 }
 

@@ -25,7 +25,7 @@ std::vector<game::GameplayObjectives> ObjectiveTexts() {
             }
             // Entry k belongs to stage k - 1; a stage the file leaves out has no texts.
             std::vector<game::GameplayObjectives> out;
-            for (int stage = kFirst; stage <= kLast; ++stage) out.push_back({stage, {}, {}});
+            for (int stage = kFirst; stage <= kLast; ++stage) out.push_back({stage, {}, {}, {}});
             for (const auto& e : j["objectives"]) {
                 if (!e.is_object() || !e.contains("stage") || !e["stage"].is_number_integer()) {
                     why = "an objective entry has no whole \"stage\"";
@@ -40,12 +40,14 @@ std::vector<game::GameplayObjectives> ObjectiveTexts() {
                     Strings(e.value("texts", json()), why, fmt::format("the texts of stage {}", stage));
                 if (!texts) return std::nullopt;
                 out[size_t(stage - kFirst)].MissionObjectivesText = std::move(*texts);
-                if (e.contains("complete")) {
-                    if (!e["complete"].is_string()) {
-                        why = fmt::format("the complete text of stage {} is not a string", stage);
+                for (auto [key, text] : {std::pair{"complete", &game::GameplayObjectives::CompleteText},
+                                         std::pair{"fail", &game::GameplayObjectives::FailText}}) {
+                    if (!e.contains(key)) continue;
+                    if (!e[key].is_string()) {
+                        why = fmt::format("the {} text of stage {} is not a string", key, stage);
                         return std::nullopt;
                     }
-                    out[size_t(stage - kFirst)].CompleteText = e["complete"].get<std::string>();
+                    out[size_t(stage - kFirst)].*text = e[key].get<std::string>();
                 }
             }
             return out;

@@ -80,6 +80,7 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
     gm.pauseUi = shell.pauseUi;
     gm.levelCompleteUi = ui.levelCompleteUi;
     gm.levelCompleteText = ui.levelCompleteText;
+    gm.levelFailedText = ui.levelFailedText;
     gm.levelFailedUi = ui.levelFailedUi;
     gm.msgBarUi = ui.msgBarUi;
     gm.msgBarText = ui.msgBarText;

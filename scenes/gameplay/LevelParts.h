@@ -91,6 +91,7 @@ struct MissionUi {
     std::vector<engine::Text*> objectiveTexts;
     engine::GameObject* levelCompleteUi = nullptr;
     engine::Text* levelCompleteText = nullptr;
+    engine::Text* levelFailedText = nullptr;
     engine::GameObject* levelFailedUi = nullptr;
     engine::Button* levelCompleteNext = nullptr;
     engine::Button* levelCompleteHome = nullptr;

@@ -120,6 +120,7 @@ MissionUi BuildMissionUi() {
                                {1.f, 0.4f, 0.35f, 1.f});
     auto& fb = *failed.transform().GetChild(0);
     ui.levelFailedUi = &failed;
+    ui.levelFailedText = fb.Find("levelFailedUiText")->gameObject().GetComponent<engine::Text>();
     if (auto& focus = game::HudFocus::instance) {
         focus->AddModal(complete);
         focus->AddModal(failed);

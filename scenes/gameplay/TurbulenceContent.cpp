@@ -140,8 +140,12 @@ void BuildTurbulenceContent(MissionContext& ctx) {
     Transform* c = &GameObject::Create("TurbulenceContent", &ctx.root).transform();
     const CabinParts& cabin = ctx.cabin;
 
+    // The bot, which knows where everything is, needs 22 s running and 25 s
+    // walking (a phone has no run button); a first-time player also has to
+    // find the bins, the loose things and the cart.
+    manager.missionDuration = 45.f;
     const TimerPanel bar =
-        BuildTimerPanel("turbulanceBar", "TURBULENCE IN", "30s", {0.3f, 0.05f, 0.05f, 0.88f}, kCountdownFill);
+        BuildTimerPanel("turbulanceBar", "TURBULENCE IN", "45s", {0.3f, 0.05f, 0.05f, 0.88f}, kCountdownFill);
     manager.turbulanceBar = bar.bar;
     manager.timerFillImage = bar.fill;
     manager.timerText = bar.text;

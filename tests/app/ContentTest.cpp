@@ -27,6 +27,9 @@ TEST(ContentTest, BuiltInFilesGiveEveryStageAndTheSoundIndicesTheCodeUses) {
         if (k > 0) {
             EXPECT_FALSE(objectives[k].CompleteText.empty()) << "stage " << int(k) - 1;
         }
+        // And the three that can fail, what went wrong.
+        const bool canFail = k >= 3;
+        EXPECT_EQ(objectives[k].FailText.empty(), !canFail) << "stage " << int(k) - 1;
     }
     const auto sounds = content::Sounds();
     ASSERT_GE(sounds.effects.size(), 8u);

@@ -57,9 +57,9 @@ struct BoardingRig {
         managerObject = &GameObject::Create("GameplayManager");
         gm = &managerObject->AddComponent<game::GameplayManager>();
         gm->GameplayObjectivesArray = {
-            {-1, {"Pick up the scanner", "Check the passengers", "Board"}, {}},
-            {0, {"Stow the bags", "Close the compartments", "Close the door"}, "Boarded."},
-            {1, {"Serve"}, {}},
+            {-1, {"Pick up the scanner", "Check the passengers", "Board"}, {}, {}},
+            {0, {"Stow the bags", "Close the compartments", "Close the door"}, "Boarded.", {}},
+            {1, {"Serve"}, {}, {}},
         };
         gm->targetRotationCompartments = {0.f, 0.f, 0.f};
         gm->targetNaturalRotationCompartments = {0.f, 0.f, 100.f};
