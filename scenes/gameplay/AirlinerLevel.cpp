@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
+#include "engine/render/ComponentRegistry.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -134,9 +135,11 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
         trigger.missionStartChildPoint = &childPoint.transform();
     }
     // The missions' markers point the way on a mission only, not in the sandbox.
+    // From the markers' registry, not a walk over every component of the level.
     if (auto& focus = game::HudFocus::instance)
-        for (auto* marker : level.GetComponentsInChildren<engine::WaypointMarker>(true))
-            focus->AddMarker(game::HudFocus::Focus::Mission, *marker);
+        for (auto* marker : engine::ComponentRegistry<engine::WaypointMarker>::All())
+            if (marker->transform().IsChildOf(level.transform()))
+                focus->AddMarker(game::HudFocus::Focus::Mission, *marker);
 }
 
 }  // namespace scenes
