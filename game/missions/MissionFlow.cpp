@@ -7,8 +7,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/missions/GameplayManager.h"
+#include "game/state/AudioManager.h"
 
 namespace game {
+
+namespace {
+// Sound effect 2 of the content's list.
+constexpr int kFailSound = 2;
+}  // namespace
 
 SKYMONKEY_FIELDS(MissionFlow, .Field("failed", [](const MissionFlow& f) {
                                   return f.failed();
@@ -90,6 +96,8 @@ void MissionFlow::Failed(MissionUnit& unit) {
         instance->failed_ = true;
     }
     if (auto& gm = GameplayManager::instance) gm->FillResultText(unit.Stage(), true);
+    // A completion already sounds with its last objective; a failure had nothing.
+    if (AudioManager::instance) AudioManager::instance->PlaySoundEffect(kFailSound);
     ShowPanel(&GameplayManager::levelFailedUi);
 }
 
