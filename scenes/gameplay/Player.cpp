@@ -12,10 +12,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/interaction/HandPose.h"
 #include "game/interaction/InteractKeys.h"
 #include "game/interaction/PickDropController.h"
 #include "game/interaction/PlayerHandController.h"
+#include "game/interaction/RunToggle.h"
 #include "game/state/MG_GameHandler.h"
 #include "game/state/PreferenceManager.h"
 #include "scenes/characters/CharacterLook.h"
@@ -65,7 +67,8 @@ GameObject& BuildHand(engine::Transform& camera, engine::MoveJoystick& stick) {
     return hand;
 }
 
-void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick) {
+void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick,
+              engine::FirstPersonController& fpc) {
     using namespace scenes::ui;
     // Below the shell's panels, so a pause or level-complete panel covers it.
     auto& canvas = MakeCanvas("PlayerHud", 5);
@@ -105,6 +108,14 @@ void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick)
     view.joystick = &stick;
     view.ring = &stickRing;
     view.knob = &knob;
+
+    // Above the stick, where the left thumb reaches: a phone has no Shift key.
+    auto& run = MakeButton(root, "runBtn", "RUN", {0.f, 0.f}, {260, 470}, {220, 100}, palette::kPanel, 40);
+    auto& toggle = canvas.gameObject().AddComponent<game::RunToggle>();
+    toggle.controller = &fpc;
+    toggle.button = &run;
+    toggle.label = run.gameObject().GetComponentInChildren<engine::Text>(true);
+    run.gameObject().SetActive(false);
 
     controller.pickBtn = &pick;
     controller.dropBtn = &drop;
@@ -157,7 +168,7 @@ PlayerParts BuildPlayer(engine::Scene&, const ShellParts& shell) {
     controller.pickableLayer = engine::LayerMask::GetMask({"Default", "Pickable"});
 
     BuildHand(camObj.transform(), stick);
-    BuildHud(controller, stick);
+    BuildHud(controller, stick, fpc);
 
     // The shell's handler gives the player's camera to the weapons.
     if (shell.handler) shell.handler->mainCam = &camera;

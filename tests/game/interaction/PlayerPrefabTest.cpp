@@ -2,6 +2,7 @@
 // them, played through the real controls.
 #include <gtest/gtest.h>
 
+#include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/PlayerControl.h"
 #include "engine/physics/CharacterController.h"
@@ -110,4 +111,24 @@ TEST_F(PlayerPrefabTest, FruitStandPutsOutOneFruitPerPress) {
     EXPECT_TRUE(Active("fruit1"));
 }
 
+// A phone has no Shift key: the touch controls carry a RUN key that switches
+// between running and walking; with a keyboard it stays hidden.
+TEST_F(PlayerPrefabTest, TouchPlayCanRunWithTheRunKey) {
+    auto* fpc = Find("Player").GetComponent<engine::FirstPersonController>();
+    ASSERT_NE(fpc, nullptr);
+    EXPECT_FALSE(Active("runBtn"));
+    engine::Input::SetTouchControls(true);
+    Frames(1);
+    ASSERT_TRUE(Active("runBtn"));
+    auto* run = Find("runBtn").GetComponent<engine::Button>();
+    run->Click();
+    EXPECT_TRUE(fpc->runButton);
+    run->Click();
+    EXPECT_FALSE(fpc->runButton);
+    engine::Input::SetTouchControls(false);
+    Frames(1);
+    EXPECT_FALSE(Active("runBtn"));
+}
+
 }  // namespace
+
