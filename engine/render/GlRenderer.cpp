@@ -703,7 +703,7 @@ GlProgram* GlRenderer::LitProgram(unsigned variant, std::string* error) {
         return nullptr;
     }
     LitLocations& l = litLoc_[variant];
-    l.viewProj = p.Loc("uViewProj");
+    l.modelViewProj = p.Loc("uModelViewProj");
     l.model = p.Loc("uModel");
     l.normalMatrix = p.Loc("uNormalMatrix");
     l.uvTransform = p.Loc("uUvTransform");
@@ -812,7 +812,6 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
             program->Use();
             loc = &litLoc_[d.variant];
             // The frame's values, set for each program as the pass first uses it.
-            glUniformMatrix4fv(loc->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3fv(loc->lightDirection, 1, glm::value_ptr(lights.direction));
             glUniform3fv(loc->lightColor, 1, glm::value_ptr(lights.color));
             glUniform3fv(loc->ambient, 1, glm::value_ptr(glm::vec3(settings.ambientLight)));
@@ -826,7 +825,8 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         }
         const glm::mat4 model = d.renderer->transform().localToWorldMatrix();
         const glm::mat3 basis(model);
-        glUniformMatrix4fv(loc->model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(loc->modelViewProj, 1, GL_FALSE, glm::value_ptr(viewProj * model));
+        if (d.variant & (kLitPoints | kLitFog)) glUniformMatrix4fv(loc->model, 1, GL_FALSE, glm::value_ptr(model));
         if (d.variant & kLitLighting) {
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
             glUniformMatrix3fv(loc->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));

@@ -129,7 +129,7 @@ private:
     void DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest);
 
     struct LitLocations {
-        GLint viewProj = -1, model = -1, normalMatrix = -1, uvTransform = -1, lightDirection = -1,
+        GLint modelViewProj = -1, model = -1, normalMatrix = -1, uvTransform = -1, lightDirection = -1,
               lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1, pointColor = -1,
               cameraPosition = -1, fogColor = -1, fogDensity = -1, color = -1, emission = -1;
     };

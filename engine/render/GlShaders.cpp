@@ -102,7 +102,7 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 uniform mat4 uModel;
-uniform mat4 uViewProj;
+uniform mat4 uModelViewProj;  // the view's projection times uModel, made once per draw
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 uniform vec3 uLightDirection;
@@ -124,7 +124,6 @@ out vec3 vWorld;
 out vec3 vNormal;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
 #ifdef TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
@@ -137,12 +136,12 @@ void main() {
 #endif
 #endif
 #if defined(POINTS) || defined(FOG)
-    vWorld = world.xyz;
+    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
 #endif
 #ifdef POINTS
     vNormal = n;
 #endif
-    gl_Position = uViewProj * world;
+    gl_Position = uModelViewProj * vec4(aPosition, 1.0);
 }
 )";
 
