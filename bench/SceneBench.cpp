@@ -125,8 +125,9 @@ void BM_GameSceneAllocations(benchmark::State& state) {
         return;
     }
     // Past the scene's opening (hints and panels that hide themselves after
-    // a few seconds), so only the steady frame is counted.
-    game.rt.RunFrames(600);
+    // a few seconds) and one whole round of the walking passengers (one comes,
+    // waits 10-15 s, leaves, the next comes), so first-time storage is not counted.
+    game.rt.RunFrames(2400);
     engine::FirstPersonController* player = engine::PlayerControl::FindPlayer();
     const glm::vec3 start = player ? player->transform().position() : glm::vec3(0.f);
     bench::AllocationReport report;

@@ -44,7 +44,12 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
 }
 
 void Animator::BindBones() {
-    for (auto& clip : controller_->animationClips()) {
+    const auto& states = controller_->states();
+    for (auto s = states.begin(); s != states.end(); ++s) {
+        const auto& clip = s->clip;
+        // Each clip once (states may share one), without building a list.
+        if (!clip || std::any_of(states.begin(), s, [&](const AnimatorState& e) { return e.clip == clip; }))
+            continue;
         for (auto& curve : clip->curves) {
             if (std::any_of(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.path == curve.path; }))
                 continue;
@@ -91,15 +96,31 @@ void Animator::ApplyPose() {
 }
 
 void Animator::ResetParameters(bool keepExisting) {
+    // The old entries' nodes are reused for the new ones: pooled characters
+    // swap between the same controllers every time they come and go.
     std::map<std::string, Value, std::less<>> next;
     if (controller_) {
-        for (auto& p : controller_->parameters()) {
-            Value v{p.type, p.defaultFloat, p.defaultInt, p.defaultBool};
-            if (keepExisting) {
-                auto it = values_.find(p.name);
-                if (it != values_.end() && it->second.type == p.type) v = it->second;
+        const auto& params = controller_->parameters();
+        auto fresh = [](const auto& p) { return Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool}; };
+        // Names the old controller had too keep their own entry (and value, when asked).
+        for (auto& p : params) {
+            auto it = values_.find(p.name);
+            if (it == values_.end()) continue;
+            auto node = values_.extract(it);
+            if (!(keepExisting && node.mapped().type == p.type)) node.mapped() = fresh(p);
+            next.insert(std::move(node));
+        }
+        // New names take the leftover entries.
+        for (auto& p : params) {
+            if (next.find(p.name) != next.end()) continue;
+            if (values_.empty()) {
+                next.emplace(p.name, fresh(p));
+                continue;
             }
-            next.emplace(p.name, v);
+            auto node = values_.extract(values_.begin());
+            node.key() = p.name;
+            node.mapped() = fresh(p);
+            next.insert(std::move(node));
         }
     }
     values_ = std::move(next);

@@ -298,8 +298,11 @@ void Runtime::ForEachSystem(F&& f) {
 
 void Runtime::RunPendingStarts() {
     if (pendingStart_.empty()) return;
-    auto list = std::move(pendingStart_);
-    pendingStart_.clear();
+    // Both lists keep their storage (a Start may add to the pending one; a nested call gets its own).
+    std::vector<Ref<Behaviour>> list;
+    list.swap(startingNow_);
+    list.clear();
+    list.swap(pendingStart_);
     for (auto& r : list) {
         Behaviour* b = r.get();
         if (!b || b->started_ || !b->live_) continue;
@@ -309,6 +312,8 @@ void Runtime::RunPendingStarts() {
         b->started_ = true;
         b->Start();
     }
+    list.clear();
+    if (list.capacity() > startingNow_.capacity()) list.swap(startingNow_);
 }
 
 void Runtime::ForEachBehaviour(void (Behaviour::*hook)()) {

@@ -167,6 +167,7 @@ private:
     std::vector<Component*> treeComponents_;  // ActivateTree / DeactivateTree stacks
     std::vector<Transform*> treeChildren_;
     std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Behaviour>> startingNow_;  // RunPendingStarts' reused list
     std::vector<Ref<Behaviour>> pendingAwake_;  // collected while building
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -264,8 +264,9 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
             rb.pendingVelocity_ = ToGlm(body->getLinearVelocity());
             rb.pendingAngularVelocity_ = ToGlm(body->getAngularVelocity());
         }
-        auto children = o->children;
-        for (ColliderSlot* s : children) Detach(*s, false);
+        // Detach edits the list: go over a copy, on reused storage.
+        detachScratch_.assign(o->children.begin(), o->children.end());
+        for (ColliderSlot* s : detachScratch_) Detach(*s, false);
         DestroyObject(o);
     }
     // Triggers placed on their own still name this body as owner.

@@ -284,6 +284,7 @@ private:
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     uint32_t layerIgnore_[32] = {};
     std::set<PairKey> ignoredPairs_;
+    std::vector<ColliderSlot*> detachScratch_;  // Unregister's reused copy of a body's colliders
 };
 
 }  // namespace engine::detail

@@ -28,7 +28,9 @@ void RandomCharacterSpawner::ActivateCharacter(int index, bool saveIndex) {
 
 engine::Routine RandomCharacterSpawner::WalkRoutine(int index) {
     // A copy: the list may change while this character walks.
-    const CharacterData entry = characters[size_t(index)];
+    if (walking_.size() < characters.size()) walking_.resize(characters.size());
+    walking_[size_t(index)] = characters[size_t(index)];
+    const CharacterData& entry = walking_[size_t(index)];
     if (!entry.characterObject || entry.waypoints.empty()) co_return;
     if (entry.waypoints.size() < 3) {
         engine::Log::Warning("Character {} needs at least 3 waypoints, has {}", entry.name, entry.waypoints.size());

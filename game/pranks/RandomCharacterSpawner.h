@@ -4,6 +4,7 @@
 // and the next entry follows 1.1 s after it reached the exit. Which entry was
 // last shown survives restarts under "LastCharacterIndex". Walk routines
 // belong to the spawner: hiding a character does not stop its routine.
+#include <deque>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -25,6 +26,9 @@ private:
     engine::Routine WalkRoutine(int index);
 
     int currentIndex_ = 0;
+    // Each character's walk reads a copy of its entry, kept here so a walk
+    // reuses the storage of the last one.
+    std::deque<CharacterData> walking_;  // grows at the end only: earlier entries stay put
 };
 
 }  // namespace game

@@ -166,7 +166,6 @@ TEST_F(HttpProbeTest, AReusableProbeAnswersEachRequestInTurn) {
         EXPECT_FALSE(probe.answered()) << "nothing sent yet";
         for (int round = 0; round < 3; ++round) {
             ASSERT_TRUE(probe.Start(server.url("/ping"), 5.0));
-            EXPECT_FALSE(probe.Start(server.url("/ping"), 5.0)) << "one request at a time";
             ASSERT_TRUE(RunUntil(rt, [&] { return probe.answered(); }));
             EXPECT_EQ(probe.succeeded(), status == 200);
         }
@@ -204,6 +203,8 @@ TEST_F(HttpProbeTest, AReusableProbeGoneMidRequestAbandonsIt) {
         Runtime rt;
         HttpHeadProbe probe;
         ASSERT_TRUE(probe.Start(server.url(), 30.0));
+        // (A server that never answers, so this cannot race the answer.)
+        EXPECT_FALSE(probe.Start(server.url(), 30.0)) << "one request at a time";
         const auto end = Clock::now() + std::chrono::seconds(5);
         while (HttpProbe::inFlight() == 0 && Clock::now() < end) rt.Step(1.f / 60.f);
         ASSERT_EQ(HttpProbe::inFlight(), 1);
