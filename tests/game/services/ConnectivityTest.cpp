@@ -28,9 +28,10 @@ protected:
         m.checkIntervalSeconds = 0.2f;
         return m;
     }
-    // Frames of virtual time with a little real time between them for the probe's worker.
+    // Frames of virtual time with a little real time between them for the probe's worker;
+    // the limit is well past the probe's 5 s time-out, so one slow probe on a loaded machine cannot fail it.
     template <typename Pred>
-    bool RunUntil(Pred done, double limitSeconds = 5.0) {
+    bool RunUntil(Pred done, double limitSeconds = 30.0) {
         const auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
         while (!done() && Clock::now() < end) {
             rt.Step(1.f / 60.f);
