@@ -98,7 +98,7 @@ void Animator::ApplyPose() {
 void Animator::ResetParameters(bool keepExisting) {
     // The old entries' nodes are reused for the new ones: pooled characters
     // swap between the same controllers every time they come and go.
-    std::map<std::string, Value, std::less<>> next;
+    ValueMap next;
     if (controller_) {
         const auto& params = controller_->parameters();
         auto fresh = [](const auto& p) { return Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool}; };
@@ -113,16 +113,24 @@ void Animator::ResetParameters(bool keepExisting) {
         // New names take the leftover entries.
         for (auto& p : params) {
             if (next.find(p.name) != next.end()) continue;
-            if (values_.empty()) {
+            if (values_.empty() && spareValues_.empty()) {
                 next.emplace(p.name, fresh(p));
                 continue;
             }
-            auto node = values_.extract(values_.begin());
+            ValueMap::node_type node;
+            if (!values_.empty()) {
+                node = values_.extract(values_.begin());
+            } else {
+                node = std::move(spareValues_.back());
+                spareValues_.pop_back();
+            }
             node.key() = p.name;
             node.mapped() = fresh(p);
             next.insert(std::move(node));
         }
     }
+    // Entries the new controller does not use wait for the next swap.
+    while (!values_.empty()) spareValues_.push_back(values_.extract(values_.begin()));
     values_ = std::move(next);
 }
 

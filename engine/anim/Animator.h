@@ -113,7 +113,9 @@ private:
     std::shared_ptr<AnimatorController> controller_;
     const AnimatorState* current_ = nullptr;
     float stateTime_ = 0.f;  // seconds of clip time spent in the current state
-    std::map<std::string, Value, std::less<>> values_;
+    using ValueMap = std::map<std::string, Value, std::less<>>;
+    ValueMap values_;
+    std::vector<ValueMap::node_type> spareValues_;  // entries kept for a later controller
     bool wasDisabled_ = false;
     mutable bool warnedNoController_ = false;
 

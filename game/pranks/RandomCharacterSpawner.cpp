@@ -27,7 +27,9 @@ void RandomCharacterSpawner::ActivateCharacter(int index, bool saveIndex) {
 }
 
 engine::Routine RandomCharacterSpawner::WalkRoutine(int index) {
-    // A copy: the list may change while this character walks.
+    // A copy: the list may change while this character walks. All of them at the
+    // first walk (at the scene's start), so later walks only reuse that storage.
+    if (walking_.empty()) walking_.assign(characters.begin(), characters.end());
     if (walking_.size() < characters.size()) walking_.resize(characters.size());
     walking_[size_t(index)] = characters[size_t(index)];
     const CharacterData& entry = walking_[size_t(index)];
