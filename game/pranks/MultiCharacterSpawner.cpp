@@ -17,9 +17,11 @@ void MultiCharacterSpawner::Start() {
 engine::Routine MultiCharacterSpawner::GroupRoutine() {
     for (;;) {
         if (characters.empty()) co_return;
-        std::vector<std::shared_ptr<bool>> walking;
-        for (int i = 0; i < activeCharacters; ++i) {
-            const CharacterData& entry = characters[size_t((i + groupStartIndex_) % int(characters.size()))];
+        const size_t size = size_t(std::max(activeCharacters, 0));
+        if (walking_.size() < size) walking_.resize(size);
+        gone_.assign(size, 1);
+        for (size_t i = 0; i < size; ++i) {
+            const CharacterData& entry = characters[(i + size_t(groupStartIndex_)) % characters.size()];
             if (!entry.characterObject) continue;
             entry.characterObject->SetActive(true);
             if (!entry.waypoints.empty() && entry.waypoints[0])
@@ -28,14 +30,12 @@ engine::Routine MultiCharacterSpawner::GroupRoutine() {
                 spawning::GiveSet(entry, 0);
             else
                 engine::Log::Warning("Character {} has no controllers!", entry.name);
-            auto done = std::make_shared<bool>(false);
-            walking.push_back(done);
-            StartRoutine(WalkRoutine(entry, done));
+            walking_[i] = entry;
+            gone_[i] = 0;
+            StartRoutine(WalkRoutine(i));
         }
         // A named awaiter: g++ 12 mishandles a capturing temporary in co_await.
-        const engine::Until groupGone{[walking] {
-            return std::all_of(walking.begin(), walking.end(), [](const std::shared_ptr<bool>& d) { return *d; });
-        }};
+        const engine::Until groupGone{[this] { return std::all_of(gone_.begin(), gone_.end(), [](char g) { return g != 0; }); }};
         co_await groupGone;
         groupStartIndex_ += activeCharacters;
         if (groupStartIndex_ >= int(characters.size())) groupStartIndex_ = 0;
@@ -43,11 +43,12 @@ engine::Routine MultiCharacterSpawner::GroupRoutine() {
     }
 }
 
-engine::Routine MultiCharacterSpawner::WalkRoutine(CharacterData entry, std::shared_ptr<bool> done) {
+engine::Routine MultiCharacterSpawner::WalkRoutine(size_t slot) {
+    const CharacterData& entry = walking_[slot];
     auto character = entry.characterObject;
     if (entry.waypoints.size() < 3) {
         engine::Log::Warning("Character {} needs at least 3 waypoints, has {}", entry.name, entry.waypoints.size());
-        *done = true;
+        gone_[slot] = 1;
         co_return;
     }
     if (entry.collisionHandler) entry.collisionHandler->PlayWalk();
@@ -67,7 +68,7 @@ engine::Routine MultiCharacterSpawner::WalkRoutine(CharacterData entry, std::sha
     if (character) spawning::Freeze(*character);
     co_await engine::Seconds(0.3f);
     if (character) character->SetActive(false);
-    *done = true;
+    gone_[slot] = 1;
 }
 
 }  // namespace game
