@@ -36,6 +36,8 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
     stateTime_ = 0.f;
     fadeDuration_ = 0.f;
     if (controller_) {
+        // Room for a frame's clip events, taken while the character is built rather than in play.
+        if (dueEvents_.capacity() < 8) dueEvents_.reserve(8);
         BindBones();
         const AnimatorState* entry = controller_->FindState(controller_->entryState());
         if (!entry && !controller_->states().empty()) entry = &controller_->states().front();
@@ -132,6 +134,9 @@ void Animator::ResetParameters(bool keepExisting) {
     // Entries the new controller does not use wait for the next swap.
     while (!values_.empty()) spareValues_.push_back(values_.extract(values_.begin()));
     values_ = std::move(next);
+    // Room to set every entry aside later (a re-enable does) without growing in play.
+    const size_t all = values_.size() + spareValues_.size();
+    if (spareValues_.capacity() < all) spareValues_.reserve(2 * all);
 }
 
 Animator::Value* Animator::FindValue(std::string_view name, AnimatorParameterType type, const char* op) {
@@ -259,7 +264,8 @@ std::optional<float> Animator::GetClipLength(std::string_view clipName) const {
 
 void Animator::OnEnable() {
     if (wasDisabled_ && !keepStateOnDisable && controller_) {
-        values_.clear();
+        // Back to the defaults: the entries are set aside (not freed) and taken up again.
+        while (!values_.empty()) spareValues_.push_back(values_.extract(values_.begin()));
         SetRuntimeAnimatorController(controller_);
     }
     wasDisabled_ = false;
@@ -314,7 +320,7 @@ void Animator::RaiseClipEvents(float fromNorm, float toNorm) {
     for (size_t index : due) {
         if (!self) return;
         if (index >= clip->events.size()) continue;
-        const std::string name = clip->events[index].name;
+        const std::string& name = clip->events[index].name;  // `clip` keeps it alive
         animationEvent.Invoke(name);
         // Components added by a listener are not called for this event
         // (removals wait for the end of the frame).
