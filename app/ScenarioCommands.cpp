@@ -268,10 +268,7 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         const auto hits = engine::EventSystem::Raycast(p);
         if (hits.empty()) return fmt::format("nothing takes a click at '{}'", a[0]);
         engine::GameObject* top = hits.front().gameObject;
-        bool onButton = false;
-        for (engine::Transform* t = &top->transform(); t; t = t->parent())
-            onButton = onButton || &t->gameObject() == go;
-        if (!onButton) return fmt::format("'{}' is covered by '{}'", a[0], top->name);
+        if (!top->transform().IsChildOf(go->transform())) return fmt::format("'{}' is covered by '{}'", a[0], top->name);
         PressAndRelease(runner, p);
         return {};
     });

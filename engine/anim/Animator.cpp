@@ -132,11 +132,15 @@ void Animator::ResetParameters(bool keepExisting) {
         }
     }
     // Entries the new controller does not use wait for the next swap.
-    while (!values_.empty()) spareValues_.push_back(values_.extract(values_.begin()));
+    SetAsideValues();
     values_ = std::move(next);
     // Room to set every entry aside later (a re-enable does) without growing in play.
     const size_t all = values_.size() + spareValues_.size();
     if (spareValues_.capacity() < all) spareValues_.reserve(2 * all);
+}
+
+void Animator::SetAsideValues() {
+    while (!values_.empty()) spareValues_.push_back(values_.extract(values_.begin()));
 }
 
 Animator::Value* Animator::FindValue(std::string_view name, AnimatorParameterType type, const char* op) {
@@ -265,7 +269,7 @@ std::optional<float> Animator::GetClipLength(std::string_view clipName) const {
 void Animator::OnEnable() {
     if (wasDisabled_ && !keepStateOnDisable && controller_) {
         // Back to the defaults: the entries are set aside (not freed) and taken up again.
-        while (!values_.empty()) spareValues_.push_back(values_.extract(values_.begin()));
+        SetAsideValues();
         SetRuntimeAnimatorController(controller_);
     }
     wasDisabled_ = false;

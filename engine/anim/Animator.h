@@ -116,6 +116,7 @@ private:
     using ValueMap = std::map<std::string, Value, std::less<>>;
     ValueMap values_;
     std::vector<ValueMap::node_type> spareValues_;  // entries kept for a later controller
+    void SetAsideValues();  // every entry of values_ into spareValues_
     bool wasDisabled_ = false;
     mutable bool warnedNoController_ = false;
 
