@@ -178,6 +178,7 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
                 AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
             }
     ReportAgainstBare(state, Median(bareMs), Median(sceneMs));
+    state.counters["triangles"] = double(display->meshTriangles());
 }
 BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -215,6 +216,7 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
         }
         if (!reached) state.SkipWithError("the intro's buttons were not found");
         ReportAgainstBare(state, bareMs, sceneMs);
+        state.counters["triangles"] = double(display->meshTriangles());
     }
     Prefs::Close();
     Log::SetStderrEnabled(true);

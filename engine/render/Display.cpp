@@ -535,6 +535,9 @@ int Display::framesDrawn() const {
 int Display::drawCalls() const {
     return impl_->renderer->drawCalls();
 }
+int Display::meshTriangles() const {
+    return impl_->renderer->meshTriangles();
+}
 bool Display::vsync() const {
     return impl_->vsync;
 }

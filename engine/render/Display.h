@@ -65,6 +65,8 @@ public:
     int framesDrawn() const;
     // Draw calls of the last frame drawn.
     int drawCalls() const;
+    // Mesh triangles submitted in the last frame drawn (after levels of detail).
+    int meshTriangles() const;
     // Whether presenting waits for the display's refresh (a window whose
     // driver honours the swap interval); off-screen surfaces never do.
     bool vsync() const;

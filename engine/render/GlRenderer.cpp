@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ComponentRegistry.h"
+#include "engine/render/LevelOfDetail.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -298,9 +299,11 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& m) {
         s = len > 1e-6f ? s / len : nn;
         data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, s.x, s.y, s.z});
     }
+    // The full list, then the coarser levels' (their ranges are shifted by the full list's size).
     std::vector<uint32_t> indices;
-    indices.reserve(m.indices.size());
+    indices.reserve(m.indices.size() + m.lodIndices().size());
     for (uint32_t i : m.indices) indices.push_back(i < n ? i : 0);
+    if (!m.lods().empty()) indices.insert(indices.end(), m.lodIndices().begin(), m.lodIndices().end());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
@@ -350,6 +353,7 @@ void GlRenderer::ForgetMesh(uint64_t id) {
 
 void GlRenderer::DrawFrame(int width, int height) {
     drawCalls_ = 0;
+    meshTriangles_ = 0;
     PrepareInterface();
     EnsureTarget(screen_, width, height);
     bool drewScreen = false;
@@ -375,6 +379,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     CheckPass("interface");
     ++framesDrawn_;
     lastDrawCalls_ = drawCalls_;
+    lastMeshTriangles_ = meshTriangles_;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         static int reported = 0;
         if (reported++ < 3) Log::Error("Renderer: GL error {} during a frame.", e);
@@ -517,13 +522,15 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    DrawMeshes(cam, viewProj, lights, false);
+    const float pixelsPerUnit =
+        0.5f * float(target.height) / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.f, 179.f)) * 0.5f);
+    DrawMeshes(cam, viewProj, pixelsPerUnit, lights, false);
     // The sky sits at the far plane and is shaded only where no opaque
     // geometry is; before the outlines, which draw over it.
     if (cam.clearWithSky && settings.skybox && settings.skybox->shader == ShaderKind::Sky)
         DrawSky(cam, viewProj, target);
     DrawOutlines(cam, viewProj, target);
-    DrawMeshes(cam, viewProj, lights, true);
+    DrawMeshes(cam, viewProj, pixelsPerUnit, lights, true);
     DrawWorldCanvases(cam, viewProj, target);
     DrawEffects(cam, viewProj);
     glDepthMask(GL_TRUE);
@@ -723,12 +730,13 @@ GlProgram* GlRenderer::LitProgram(unsigned variant, std::string* error) {
     return &p;
 }
 
-void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameLights& lights,
-                            bool transparent) {
+void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixelsPerUnit,
+                            const FrameLights& lights, bool transparent) {
     struct Draw {
         float depth;
         unsigned variant;
         const MeshRenderer* renderer;
+        glm::mat4 model;
         const Material* material;
         GpuMesh* mesh;
         SubMesh sub;
@@ -746,10 +754,21 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
     for (MeshRenderer* mr : ComponentRegistry<MeshRenderer>::All()) {
         if (!mr->mesh || !mr->isActiveAndEnabled() || !InMask(cam.cullingMask, mr->gameObject().layer))
             continue;
-        const Bounds wb = mr->worldBounds();
+        const Mesh& mesh = *mr->mesh;
+        const glm::mat4 model = mr->transform().localToWorldMatrix();
+        const Bounds wb = mesh.bounds.Transformed(model);
         if (!frustum.Visible(wb)) continue;
-        GpuMesh* gm = MeshFor(*mr->mesh);
+        GpuMesh* gm = MeshFor(mesh);
         if (!gm) continue;
+        // Small on screen: a coarser level (its ranges follow the full index list).
+        int lod = 0;
+        if (!mesh.lods().empty()) {
+            const glm::mat3 basis(model);
+            const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
+            const glm::vec3 gap = glm::max(glm::abs(camPos - wb.center) - wb.extents, glm::vec3(0.f));
+            lod = ChooseLod(mesh, scale, glm::length(gap), pixelsPerUnit, mr->lodDrawn);
+            mr->lodDrawn = uint8_t(lod);
+        }
         const auto& mats = mr->sharedMaterials();
         // From inside a solid (a cabin built as one box) its back faces are
         // what shows; see-through solids keep showing their far side.
@@ -768,8 +787,12 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
             unsigned variant = (mat->mainTexture ? kLitTexture : 0u) | (settings.fog ? kLitFog : 0u);
             if (mat->shader == ShaderKind::Lit)
                 variant |= kLitLighting | (cull ? 0u : kLitTwoSided) | (near.count ? kLitPoints : 0u);
-            draws.push_back(
-                {glm::distance(wb.center, camPos), variant, mr, mat, gm, mr->mesh->GetSubMesh(i), cull, near});
+            SubMesh sub = mesh.GetSubMesh(i);
+            if (lod > 0) {
+                sub = mesh.lods()[size_t(lod) - 1].subMeshes[i];
+                sub.indexStart += uint32_t(mesh.indices.size());
+            }
+            draws.push_back({glm::distance(wb.center, camPos), variant, mr, model, mat, gm, sub, cull, near});
         }
     }
     struct GiveBack {
@@ -823,7 +846,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
             lastLights = DrawLights{};
             lastLights.count = 255;  // none set yet
         }
-        const glm::mat4 model = d.renderer->transform().localToWorldMatrix();
+        const glm::mat4& model = d.model;
         const glm::mat3 basis(model);
         glUniformMatrix4fv(loc->modelViewProj, 1, GL_FALSE, glm::value_ptr(viewProj * model));
         if (d.variant & (kLitPoints | kLitFog)) glUniformMatrix4fv(loc->model, 1, GL_FALSE, glm::value_ptr(model));
@@ -874,6 +897,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameL
         glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(d.sub.indexStart) * sizeof(uint32_t)));
         ++drawCalls_;
+        meshTriangles_ += int(d.sub.indexCount / 3);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

@@ -82,6 +82,8 @@ public:
     bool hasFrame() const { return framesDrawn_ > 0; }
     int framesDrawn() const { return framesDrawn_; }
     int drawCalls() const { return lastDrawCalls_; }
+    // Mesh triangles submitted in the last frame (every camera).
+    int meshTriangles() const { return lastMeshTriangles_; }
 
     bool RenderCamera(Camera& camera) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, Texture2D& dst, int dx,
@@ -113,7 +115,9 @@ private:
     void DrawSky(const Camera& cam, const glm::mat4& viewProj, const GlTarget& target);
     void BuildDome();
     void EnsureStars(float density);
-    void DrawMeshes(Camera& cam, const glm::mat4& viewProj, const FrameLights& lights, bool transparent);
+    // pixelsPerUnit: the pixels one metre spans one metre in front of the camera.
+    void DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixelsPerUnit, const FrameLights& lights,
+                    bool transparent);
     void DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTarget& target);
     void DrawEffects(Camera& cam, const glm::mat4& viewProj);
     void DrawWorldCanvases(Camera& cam, const glm::mat4& viewProj, const GlTarget& target);
@@ -160,6 +164,8 @@ private:
     bool checkEachPass_ = false;  // ES contexts
     int drawCalls_ = 0;           // this frame's, so far
     int lastDrawCalls_ = 0;
+    int meshTriangles_ = 0;  // this frame's, so far
+    int lastMeshTriangles_ = 0;
     void CheckPass(const char* pass);
     bool initialized_ = false;
 };

@@ -17,6 +17,15 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
+// A coarser surface over the same vertices, drawn instead of the full one
+// when the mesh is small on screen.
+struct MeshLod {
+    // How far (in mesh units) the full surface may lie from this one.
+    float error = 0.f;
+    // One per sub-mesh of the full mesh, ranges into Mesh::lodIndices().
+    std::vector<SubMesh> subMeshes;
+};
+
 class Mesh {
 public:
     Mesh();
@@ -43,11 +52,25 @@ public:
     // Area-weighted face normals averaged per vertex.
     void RecalculateNormals();
     void RecalculateBounds();
+    // Also drops the levels of detail: simplified index lists made for the
+    // old arrays may not fit the new ones.
     void MarkModified() { ++version_; }
+
+    // Coarser levels, finest first (errors rising), over the current arrays.
+    // Refused with a log line (and none kept) when an index is out of range,
+    // a level has not one range per sub-mesh, a range is outside `indices`
+    // or the errors do not rise.
+    bool SetLods(std::vector<uint32_t> indices, std::vector<MeshLod> levels);
+    // Empty when none were set or the mesh was modified since.
+    const std::vector<MeshLod>& lods() const;
+    const std::vector<uint32_t>& lodIndices() const { return lodIndices_; }
     uint64_t version() const { return version_; }
     uint64_t id() const { return id_; }
 
 private:
+    std::vector<uint32_t> lodIndices_;
+    std::vector<MeshLod> lods_;
+    uint64_t lodVersion_ = 0;  // the version the levels were made for
     uint64_t version_ = 1;
     uint64_t id_ = 0;
 };

@@ -19,24 +19,48 @@ struct Builder {
     }
     // Keeps triangles front-facing along the vertex normals whatever order
     // the generator produced them in; degenerate ones (poles) are dropped.
+    // Where triangles go: the mesh's own list, or a coarser level's.
+    std::vector<uint32_t>* out = &mesh->indices;
+    std::vector<uint32_t> lodIndices;
+    std::vector<MeshLod> lods;
+
     void Triangle(uint32_t a, uint32_t b, uint32_t c) {
         auto& p = mesh->positions;
         auto& n = mesh->normals;
         glm::vec3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
         if (glm::dot(face, face) < 1e-14f) return;
         if (glm::dot(face, n[a] + n[b] + n[c]) < 0.f) std::swap(b, c);
-        mesh->indices.push_back(a);
-        mesh->indices.push_back(b);
-        mesh->indices.push_back(c);
+        out->insert(out->end(), {a, b, c});
     }
     void QuadIdx(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
+    // The triangles written from now on form a coarser level.
+    void BeginLod() {
+        out = &lodIndices;
+        lods.push_back({0.f, {{uint32_t(lodIndices.size()), 0}}});
+    }
+    // Closes the level begun last; one that saves under a fifth of the
+    // finer level's triangles is taken back.
+    void EndLod(float error) {
+        MeshLod& level = lods.back();
+        level.error = error;
+        level.subMeshes[0].indexCount = uint32_t(lodIndices.size()) - level.subMeshes[0].indexStart;
+        const size_t finer = lods.size() > 1 ? lods[lods.size() - 2].subMeshes[0].indexCount : mesh->indices.size();
+        const bool worthIt = level.subMeshes[0].indexCount * 5 <= finer * 4 &&
+                             (lods.size() == 1 || error > lods[lods.size() - 2].error);
+        if (!worthIt) {
+            lodIndices.resize(level.subMeshes[0].indexStart);
+            lods.pop_back();
+        }
+        out = &mesh->indices;
+    }
     std::shared_ptr<Mesh> Done(const char* name) {
         mesh->name = name;
         mesh->RecalculateBounds();
         mesh->MarkModified();
+        if (!lods.empty()) mesh->SetLods(std::move(lodIndices), std::move(lods));
         return mesh;
     }
 };
@@ -48,7 +72,34 @@ struct Ring {
     float v;
 };
 
-void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
+// Grid lines 0..n, all of them or an evenly spread subset of m steps
+// (both ends kept): a coarser level uses every other ring or segment of
+// the full grid, so it needs no vertices of its own.
+std::vector<int> Keep(int n, int m) {
+    std::vector<int> kept;
+    m = std::clamp(m, 1, std::max(n, 1));
+    for (int k = 0; k <= m; ++k) kept.push_back(int(std::lround(float(k) * float(n) / float(m))));
+    return kept;
+}
+std::vector<int> All(int n) {
+    return Keep(n, n);
+}
+// The widest step between kept lines, as an angle (line n spans `whole`).
+float WidestStep(const std::vector<int>& kept, int n, float whole) {
+    int widest = 0;
+    for (size_t i = 1; i < kept.size(); ++i) widest = std::max(widest, kept[i] - kept[i - 1]);
+    return whole * float(widest) / float(std::max(n, 1));
+}
+// How far a sphere of this radius lies from a grid of flat patches spanning
+// at most these angles around it (the angular radius of a patch's corner circle).
+float PatchError(float radius, float dTheta, float dPhi) {
+    const float half = std::min(std::hypot(dTheta * 0.5f, dPhi * 0.5f), 0.5f * kPi);
+    return radius * (1.f - std::cos(half));
+}
+
+// Vertices of rings of a surface of revolution around Y, segments + 1 per
+// ring (the seam doubled for its texture coordinates); returns the first.
+uint32_t RevolveVertices(Builder& b, const std::vector<Ring>& rings, int segments) {
     const uint32_t first = uint32_t(b.mesh->positions.size());
     for (const Ring& r : rings)
         for (int j = 0; j <= segments; ++j) {
@@ -57,23 +108,58 @@ void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
             glm::vec3 n = glm::normalize(dir * r.normal.x + glm::vec3(0, r.normal.y, 0));
             b.Vertex(dir * r.radius + glm::vec3(0, r.y, 0), n, {float(j) / float(segments), r.v});
         }
+    return first;
+}
+
+// Quads between consecutive kept rings and kept segments of those vertices.
+void RevolveQuads(Builder& b, uint32_t first, int segments, const std::vector<int>& rings,
+                  const std::vector<int>& segs) {
     const uint32_t stride = uint32_t(segments + 1);
     for (size_t i = 0; i + 1 < rings.size(); ++i)
-        for (int j = 0; j < segments; ++j) {
-            uint32_t a = first + uint32_t(i) * stride + j;
-            b.QuadIdx(a, a + 1, a + stride + 1, a + stride);
+        for (size_t j = 0; j + 1 < segs.size(); ++j) {
+            const uint32_t a = first + uint32_t(rings[i]) * stride + uint32_t(segs[j]);
+            const uint32_t c = first + uint32_t(rings[i + 1]) * stride + uint32_t(segs[j]);
+            const uint32_t step = uint32_t(segs[j + 1] - segs[j]);
+            b.QuadIdx(a, a + step, c + step, c);
         }
 }
 
-void Cap(Builder& b, float y, float radius, int segments, float ny) {
-    uint32_t centre = b.Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
-    uint32_t first = uint32_t(b.mesh->positions.size());
+void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
+    const uint32_t first = RevolveVertices(b, rings, segments);
+    RevolveQuads(b, first, segments, All(int(rings.size()) - 1), All(segments));
+}
+
+uint32_t CapVertices(Builder& b, float y, float radius, int segments, float ny) {
+    const uint32_t centre = b.Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
     for (int j = 0; j <= segments; ++j) {
         float phi = 2.f * kPi * float(j) / float(segments);
         glm::vec2 c(std::cos(phi), -std::sin(phi));
         b.Vertex({c.x * radius, y, c.y * radius}, {0, ny, 0}, c * 0.5f + 0.5f);
     }
-    for (int j = 0; j < segments; ++j) b.Triangle(centre, first + j, first + j + 1);
+    return centre;
+}
+void CapFan(Builder& b, uint32_t centre, const std::vector<int>& segs) {
+    for (size_t j = 0; j + 1 < segs.size(); ++j)
+        b.Triangle(centre, centre + 1 + uint32_t(segs[j]), centre + 1 + uint32_t(segs[j + 1]));
+}
+
+// Coarser levels of a round shape: segments and rings halved per level,
+// down to a hexagon around and `minRings` along.
+struct Coarser {
+    int segments, rings;
+};
+std::vector<Coarser> CoarserLevels(int segments, int rings, int minRings) {
+    std::vector<Coarser> levels;
+    Coarser last{segments, rings};
+    for (int k = 1; k <= 3; ++k) {
+        Coarser c{std::max(6, segments >> k), std::max(minRings, rings >> k)};
+        if (c.segments >= last.segments && c.rings >= last.rings) break;
+        c.segments = std::min(c.segments, last.segments);
+        c.rings = std::min(c.rings, last.rings);
+        levels.push_back(c);
+        last = c;
+    }
+    return levels;
 }
 
 }  // namespace
@@ -118,7 +204,17 @@ std::vector<Ring> SphereRings(float radius, int rings, float end) {
 
 std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments, int rings) {
     Builder b;
-    Revolve(b, SphereRings(radius, std::max(rings, 2), kPi), std::max(segments, 3));
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    const uint32_t first = RevolveVertices(b, SphereRings(radius, rings, kPi), segments);
+    RevolveQuads(b, first, segments, All(rings), All(segments));
+    for (const Coarser& c : CoarserLevels(segments, rings, 3)) {
+        const auto keptRings = Keep(rings, c.rings), keptSegs = Keep(segments, c.segments);
+        b.BeginLod();
+        RevolveQuads(b, first, segments, keptRings, keptSegs);
+        b.EndLod(PatchError(std::abs(radius), WidestStep(keptRings, rings, kPi),
+                            WidestStep(keptSegs, segments, 2.f * kPi)));
+    }
     b.mesh->closed = true;
     return b.Done("Sphere");
 }
@@ -151,7 +247,18 @@ std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segme
     }
     const float total = 2.f * half + 2.f * radius;
     for (auto& r : rs) r.v = total > 0 ? (r.y + half + radius) / total : 0.f;
-    Revolve(b, rs, segments);
+    const uint32_t first = RevolveVertices(b, rs, segments);
+    RevolveQuads(b, first, segments, All(int(rs.size()) - 1), All(segments));
+    for (const Coarser& c : CoarserLevels(segments, hemi, 1)) {
+        // Each cap coarser on its own; both rims (and the side between them) kept.
+        std::vector<int> keptRings = Keep(hemi, c.rings);
+        for (int i : Keep(hemi, c.rings)) keptRings.push_back(hemi + 1 + i);
+        const auto keptSegs = Keep(segments, c.segments);
+        b.BeginLod();
+        RevolveQuads(b, first, segments, keptRings, keptSegs);
+        b.EndLod(PatchError(std::abs(radius), WidestStep(Keep(hemi, c.rings), hemi, 0.5f * kPi),
+                            WidestStep(keptSegs, segments, 2.f * kPi)));
+    }
     b.mesh->closed = true;
     return b.Done("Capsule");
 }
@@ -160,9 +267,21 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segm
     segments = std::max(segments, 3);
     Builder b;
     const float h = height * 0.5f;
-    Revolve(b, {{h, radius, {1, 0}, 1.f}, {-h, radius, {1, 0}, 0.f}}, segments);
-    Cap(b, h, radius, segments, 1.f);
-    Cap(b, -h, radius, segments, -1.f);
+    const uint32_t side = RevolveVertices(b, {{h, radius, {1, 0}, 1.f}, {-h, radius, {1, 0}, 0.f}}, segments);
+    const uint32_t top = CapVertices(b, h, radius, segments, 1.f);
+    const uint32_t bottom = CapVertices(b, -h, radius, segments, -1.f);
+    auto faces = [&](const std::vector<int>& segs) {
+        RevolveQuads(b, side, segments, All(1), segs);
+        CapFan(b, top, segs);
+        CapFan(b, bottom, segs);
+    };
+    faces(All(segments));
+    for (const Coarser& c : CoarserLevels(segments, 1, 1)) {
+        const auto keptSegs = Keep(segments, c.segments);
+        b.BeginLod();
+        faces(keptSegs);
+        b.EndLod(PatchError(std::abs(radius), 0.f, WidestStep(keptSegs, segments, 2.f * kPi)));
+    }
     b.mesh->closed = true;
     return b.Done("Cylinder");
 }
@@ -210,6 +329,75 @@ struct PartRun {
     const MeshPart* first;
     size_t count;
 };
+
+// A part's triangles shifted to where its vertices start (and flipped for a
+// mirrored part: a mirroring transform turns the winding inside out).
+void CopyTriangles(const uint32_t* src, size_t triangles, uint32_t base, bool mirrored, uint32_t* dst) {
+    for (size_t t = 0; t < triangles; ++t, src += 3, dst += 3) {
+        dst[0] = src[0] + base;
+        dst[1] = src[mirrored ? 2 : 1] + base;
+        dst[2] = src[mirrored ? 1 : 2] + base;
+    }
+}
+void AppendTriangles(const uint32_t* src, size_t triangles, uint32_t base, bool mirrored,
+                     std::vector<uint32_t>& out) {
+    const size_t written = out.size();
+    out.resize(written + triangles * 3);
+    CopyTriangles(src, triangles, base, mirrored, out.data() + written);
+}
+
+// Coarser levels of the combination: level k takes each part's level k (its
+// coarsest when it has fewer, its full surface when it has none); the error
+// is the largest of the parts', as placed.
+void CombineLods(const std::vector<PartRun>& runs, bool subMeshPerRun, Mesh& out) {
+    size_t levels = 0;
+    for (const PartRun& run : runs)
+        for (const MeshPart* part = run.first; part != run.first + run.count; ++part)
+            if (part->mesh) levels = std::max(levels, part->mesh->lods().size());
+    if (levels == 0) return;
+    std::vector<uint32_t> indices;
+    std::vector<MeshLod> lods;
+    size_t finerCount = out.indices.size();
+    for (size_t k = 1; k <= levels; ++k) {
+        MeshLod level;
+        const size_t levelStart = indices.size();
+        uint32_t base = 0;
+        for (const PartRun& run : runs) {
+            const size_t runStart = indices.size();
+            for (const MeshPart* part = run.first; part != run.first + run.count; ++part) {
+                if (!part->mesh) continue;
+                const Mesh& m = *part->mesh;
+                const glm::mat3 linear(part->transform);
+                const bool mirrored = glm::determinant(linear) < 0.f;
+                const auto& partLods = m.lods();
+                if (partLods.empty()) {
+                    AppendTriangles(m.indices.data(), m.indices.size() / 3, base, mirrored, indices);
+                } else {
+                    const MeshLod& l = partLods[std::min(k, partLods.size()) - 1];
+                    for (const SubMesh& sub : l.subMeshes)
+                        AppendTriangles(m.lodIndices().data() + sub.indexStart, sub.indexCount / 3, base, mirrored,
+                                        indices);
+                    const float scale = std::max(
+                        {glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+                    level.error = std::max(level.error, l.error * scale);
+                }
+                base += uint32_t(m.positions.size());
+            }
+            if (subMeshPerRun) level.subMeshes.push_back({uint32_t(runStart), uint32_t(indices.size() - runStart)});
+        }
+        const size_t count = indices.size() - levelStart;
+        if (!subMeshPerRun) level.subMeshes.push_back({uint32_t(levelStart), uint32_t(count)});
+        // A level that saves little (the parts are mostly boxes) is not worth its memory.
+        if (count * 5 > finerCount * 4 || (!lods.empty() && !(level.error > lods.back().error)) ||
+            !(level.error > 0.f)) {
+            indices.resize(levelStart);
+            continue;
+        }
+        finerCount = count;
+        lods.push_back(std::move(level));
+    }
+    if (!lods.empty()) out.SetLods(std::move(indices), std::move(lods));
+}
 
 // Everything in one pass into arrays sized up front (scenes combine
 // thousands of parts per load): placed vertices, turned normals, indices
@@ -263,19 +451,16 @@ std::shared_ptr<Mesh> CombineRuns(const std::vector<PartRun>& runs, bool subMesh
             std::fill(uvs + base + uvCount, uvs + base + n, glm::vec2(0.f));
             // A mirroring transform turns the winding inside out; undo that.
             const bool mirrored = glm::determinant(linear) < 0.f;
-            const uint32_t* src = m.indices.data();
             const size_t triangles = m.indices.size() / 3;
-            for (size_t t = 0; t < triangles; ++t, src += 3, written += 3) {
-                indices[written] = src[0] + base;
-                indices[written + 1] = src[mirrored ? 2 : 1] + base;
-                indices[written + 2] = src[mirrored ? 1 : 2] + base;
-            }
+            CopyTriangles(m.indices.data(), triangles, base, mirrored, indices + written);
+            written += uint32_t(triangles * 3);
             base += uint32_t(n);
         }
         if (subMeshPerRun) out->subMeshes.push_back({start, written - start});
     }
     if (vertexTotal) out->bounds = Bounds::MinMax(lo, hi);
     out->MarkModified();
+    CombineLods(runs, subMeshPerRun, *out);
     return out;
 }
 

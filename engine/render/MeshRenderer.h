@@ -25,6 +25,9 @@ public:
     // so it is read-only here: to change a shape, build a new mesh.
     std::shared_ptr<const Mesh> mesh;
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;  // kept for scenes; not drawn
+    // The mesh's level of detail drawn last (0: the full mesh), kept by the
+    // renderer so that a mesh near a switching distance holds its level.
+    uint8_t lodDrawn = 0;
 
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> m);

@@ -254,6 +254,53 @@ TEST_F(DisplayTest, LightsFogAndFacesVaryAsTheyShould) {
     RenderSettings::active().fog = false;
 }
 
+// Levels of detail as drawn: a ball close by is drawn whole, far off with
+// fewer triangles (and still in its place and colour); a box has no level to
+// lose, and a ball whose arrays were edited after it was built is drawn
+// whole at any distance (its coarser lists may no longer fit).
+TEST_F(DisplayTest, FarMeshesDrawFewerTrianglesNearOnesTheFullMesh) {
+    Camera& cam = MainCamera({0, 0, 0});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto ball = MeshFactory::Sphere(0.5f);
+    auto edited = MeshFactory::Sphere(0.5f);
+    edited->positions[0] += glm::vec3(0.f, 0.01f, 0.f);
+    edited->MarkModified();
+    const int full = int(ball->indices.size() / 3);
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        float distance, scale;
+        bool fewer;
+    };
+    const Case cases[] = {
+        {"near ball", ball, 3.f, 1.f, false},
+        {"far ball", ball, 60.f, 1.f, true},
+        {"far ball made big", ball, 60.f, 40.f, false},
+        {"far box", MeshFactory::Box(), 60.f, 1.f, false},
+        {"far edited ball", edited, 60.f, 1.f, false},
+    };
+    auto& go = GameObject::Create("Shape");
+    auto& mr = go.AddComponent<MeshRenderer>();
+    mr.SetSharedMaterial(Material::Create("Shape", {0.1f, 0.9f, 0.2f, 1}, ShaderKind::Unlit));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mr.mesh = c.mesh;
+        go.transform().localPosition = {0, 0, -c.distance};
+        go.transform().localScale = glm::vec3(c.scale);
+        auto f = Frame();
+        const int drawn = display_->meshTriangles();
+        const int whole = int(c.mesh->indices.size() / 3);
+        if (c.fewer) {
+            EXPECT_LT(drawn, full / 4);
+            EXPECT_GT(drawn, 0);
+        } else {
+            EXPECT_EQ(drawn, whole);
+        }
+        EXPECT_TRUE(Near(f->GetPixel(240, 135), {0.1f, 0.9f, 0.2f}, 0.05f)) << "drawn where it stands";
+    }
+}
+
 // The sky: the gradient by height, the sun's disc and glow fading smoothly
 // into it (no edge where the glow's square ends), stars at night above the
 // horizon only.

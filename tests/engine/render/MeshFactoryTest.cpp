@@ -2,27 +2,43 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/LevelOfDetail.h"
 #include "engine/render/MeshFactory.h"
 
 using namespace engine;
 
 namespace {
 
-// Every triangle of a convex solid centred on the origin faces away from it
+// Every triangle of a convex solid centred on `centre` faces away from it
 // (counter-clockwise seen from outside), and its normals point outwards.
-void ExpectOutwardFacing(const Mesh& m, const char* name) {
-    ASSERT_EQ(m.indices.size() % 3, 0u) << name;
+void ExpectOutwardFacing(const Mesh& m, const uint32_t* idx, size_t count, glm::vec3 centre, const char* name) {
+    ASSERT_EQ(count % 3, 0u) << name;
     ASSERT_EQ(m.normals.size(), m.positions.size()) << name;
     int bad = 0;
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
-                  c = m.positions[m.indices[i + 2]];
+    for (size_t i = 0; i < count; i += 3) {
+        glm::vec3 a = m.positions[idx[i]], b = m.positions[idx[i + 1]], c = m.positions[idx[i + 2]];
         glm::vec3 face = glm::cross(b - a, c - a);
         glm::vec3 centroid = (a + b + c) / 3.f;
-        if (glm::dot(face, centroid - m.bounds.center) <= 0.f) ++bad;
-        if (glm::dot(m.normals[m.indices[i]], centroid - m.bounds.center) <= 0.f) ++bad;
+        if (glm::dot(face, centroid - centre) <= 0.f) ++bad;
+        if (glm::dot(m.normals[idx[i]], centroid - centre) <= 0.f) ++bad;
     }
     EXPECT_EQ(bad, 0) << name;
+}
+void ExpectOutwardFacing(const Mesh& m, const char* name) {
+    ExpectOutwardFacing(m, m.indices.data(), m.indices.size(), m.bounds.center, name);
+}
+
+float PointTriangleDistance(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const glm::vec3 q = p - n * glm::dot(p - a, n);  // onto the plane
+    const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0.f && glm::dot(glm::cross(c - b, q - b), n) >= 0.f &&
+                        glm::dot(glm::cross(a - c, q - c), n) >= 0.f;
+    if (inside) return glm::distance(p, q);
+    auto toSegment = [&](glm::vec3 u, glm::vec3 v) {
+        const float t = glm::clamp(glm::dot(p - u, v - u) / glm::dot(v - u, v - u), 0.f, 1.f);
+        return glm::distance(p, u + t * (v - u));
+    };
+    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
 }
 
 TEST(MeshFactoryTest, PrimitivesFaceOutwardsAndHaveTheirSize) {
@@ -156,3 +172,123 @@ TEST(MeshFactoryTest, SolidsAreClosedAndFlatShapesAreNot) {
         MeshFactory::Combine({{MeshFactory::Box(), glm::mat4(1.f)}, {MeshFactory::Quad(), glm::mat4(1.f)}})->closed);
     EXPECT_FALSE(MeshFactory::Combine({})->closed);
 }
+
+// The coarser levels of the round shapes (and of a character's bone made of
+// them): each has fewer triangles than the one before, still faces outwards
+// over the same vertices, and lies within its stated error of every vertex
+// of the full surface, so the renderer's choice by that error is honest.
+TEST(MeshFactoryTest, CoarserLevelsAreFewerOutwardAndWithinTheirError) {
+    auto ball = MeshFactory::Sphere(0.5f, 20, 14);
+    const glm::mat4 stretchedMirrored = glm::scale(glm::translate(glm::mat4(1.f), {0, 0.4f, 0}), {-0.3f, 1.2f, 0.3f});
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        size_t atLeastLevels;
+        float tightness;  // the share of the stated error the worst vertex reaches at least
+    };
+    // Stretched, the error of the widest axis holds for all of them.
+    const Case cases[] = {
+        {"sphere", MeshFactory::Sphere(0.3f), 2, 0.3f},
+        {"small sphere", MeshFactory::Sphere(0.5f, 8, 6), 1, 0.3f},
+        {"capsule", MeshFactory::Capsule(0.2f, 0.9f), 1, 0.3f},
+        {"cylinder", MeshFactory::Cylinder(0.5f, 1.f, 20), 2, 0.3f},
+        {"stretched mirrored ball", MeshFactory::Combine({{ball, stretchedMirrored}}), 2, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh& m = *c.mesh;
+        ASSERT_GE(m.lods().size(), c.atLeastLevels);
+        const glm::vec3 centre = m.bounds.center;
+        size_t finer = m.indices.size();
+        float lastError = 0.f;
+        for (const MeshLod& level : m.lods()) {
+            ASSERT_EQ(level.subMeshes.size(), 1u);
+            const uint32_t* idx = m.lodIndices().data() + level.subMeshes[0].indexStart;
+            const size_t count = level.subMeshes[0].indexCount;
+            EXPECT_LT(count, finer);
+            EXPECT_GT(level.error, lastError);
+            ExpectOutwardFacing(m, idx, count, centre, c.name);
+            float worst = 0.f;
+            for (const glm::vec3& p : m.positions) {
+                float nearest = 1e9f;
+                for (size_t i = 0; i < count; i += 3)
+                    nearest = std::min(nearest, PointTriangleDistance(p, m.positions[idx[i]], m.positions[idx[i + 1]],
+                                                                      m.positions[idx[i + 2]]));
+                worst = std::max(worst, nearest);
+            }
+            EXPECT_LE(worst, level.error * 1.001f) << "level of " << count / 3 << " triangles";
+            EXPECT_GT(worst, level.error * c.tightness) << "an error stated far too high keeps detail nobody sees";
+            finer = count;
+            lastError = level.error;
+        }
+    }
+    // Flat and straight-edged shapes have nothing to lose.
+    for (auto& m : {MeshFactory::Box(), MeshFactory::Plane(), MeshFactory::Quad(),
+                    MeshFactory::Combine({{MeshFactory::Box(), glm::mat4(1.f)}})})
+        EXPECT_TRUE(m->lods().empty()) << m->name;
+}
+
+// Levels that do not fit the mesh are refused (a clear log line, the full
+// mesh drawn at every size), and editing the mesh drops the ones it had.
+TEST(MeshFactoryTest, LevelsThatDoNotFitAreRefusedAndEditsDropThem) {
+    auto fresh = [] { return MeshFactory::Box(); };  // 24 vertices, 36 indices
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> indices;
+        std::vector<MeshLod> levels;
+    };
+    const Case bad[] = {
+        {"index past the vertices", {0, 1, 99}, {{0.1f, {{0, 3}}}}},
+        {"two ranges for one sub-mesh", {0, 1, 2}, {{0.1f, {{0, 3}, {0, 3}}}}},
+        {"range outside the list", {0, 1, 2}, {{0.1f, {{0, 6}}}}},
+        {"not whole triangles", {0, 1, 2}, {{0.1f, {{0, 2}}}}},
+        {"errors not rising", {0, 1, 2}, {{0.2f, {{0, 3}}}, {0.1f, {{0, 3}}}}},
+    };
+    for (const Case& c : bad) {
+        auto m = fresh();
+        EXPECT_FALSE(m->SetLods(c.indices, c.levels)) << c.what;
+        EXPECT_TRUE(m->lods().empty()) << c.what;
+    }
+    auto m = fresh();
+    const uint64_t before = m->version();
+    ASSERT_TRUE(m->SetLods({0, 1, 2}, {{0.1f, {{0, 3}}}}));
+    EXPECT_GT(m->version(), before) << "the GPU copy must take the new lists";
+    EXPECT_EQ(m->lods().size(), 1u);
+    m->positions[0] += glm::vec3(0.1f);
+    m->MarkModified();
+    EXPECT_TRUE(m->lods().empty());
+}
+
+// The level drawn: the full mesh close by, coarser ones further away, the
+// coarsest far off; near a switching distance the level drawn last holds.
+TEST(MeshFactoryTest, LevelChosenBySizeOnScreenWithHysteresis) {
+    auto sphere = MeshFactory::Sphere(0.3f);
+    ASSERT_GE(sphere->lods().size(), 2u);
+    const float e1 = sphere->lods()[0].error, e2 = sphere->lods()[1].error;
+    const float ppu = 600.f;
+    // The distance at which level k's error shows as `pixels`.
+    auto at = [&](float error, float pixels) { return error * ppu / pixels; };
+    struct Case {
+        float distance;
+        int previous;
+        int want;
+    };
+    const Case cases[] = {
+        {0.5f, 0, 0},
+        {at(e1, kLodPixelError * 1.1f), 1, 0},                    // level 1 too coarse even when drawn last
+        {at(e1, kLodPixelError * 0.9f), 0, 0},                    // in the band: stays full
+        {at(e1, kLodPixelError * 0.9f), 1, 1},                    // in the band: stays coarse
+        {at(e1, kLodPixelError * kLodHysteresis * 0.95f), 0, 1},  // under the band: coarser
+        {at(e2, kLodPixelError * 0.99f), 2, 2},
+        {1e6f, 0, int(sphere->lods().size())},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseLod(*sphere, 1.f, c.distance, ppu, c.previous), c.want)
+            << "at " << c.distance << " m after level " << c.previous;
+    // Scaled up, the same distance needs more detail.
+    const float d = at(e1, kLodPixelError * 0.5f);
+    EXPECT_EQ(ChooseLod(*sphere, 1.f, d, ppu, 0), 1);
+    EXPECT_EQ(ChooseLod(*sphere, 4.f, d, ppu, 0), 0);
+    EXPECT_EQ(ChooseLod(*MeshFactory::Box(), 1.f, 1e6f, ppu, 0), 0);
+}
+
