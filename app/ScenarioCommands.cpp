@@ -293,14 +293,20 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         runner.StepFrame();
         return {};
     });
-    // The mouse moved by DX, DY pixels (right and up), as it turns the view while captured.
+    // The mouse moved by DX, DY pixels (right and up) with the pointer
+    // captured, as a window player's mouse turns the view after clicking
+    // into the world. A run has no window to capture it, so the capture
+    // lasts this one frame.
     runner.Register("mouse-look", [&runner](const Args& a) -> std::string {
         float dx = 0, dy = 0;
         if (a.size() != 2 || !ParseScenarioFloat(a[0], dx) || !ParseScenarioFloat(a[1], dy))
             return "usage: mouse-look DX DY";
         engine::Input::EnsureSystem();
+        const bool wasCaptured = engine::Input::pointerCaptured();
+        engine::Input::SetPointerCaptured(true);
         engine::Input::InjectMouseMotion({dx, dy});
         runner.StepFrame();
+        engine::Input::SetPointerCaptured(wasCaptured);
         return {};
     });
     // Fingers as a touch screen reports them (what the window hands on from
