@@ -1,5 +1,7 @@
 #include "game/pranks/ElsaDialogueManager.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/FieldTable.h"
 #include "game/state/MG_GameHandler.h"
@@ -58,7 +60,7 @@ void ElsaDialogueManager::Start() {
     }
 }
 
-void ElsaDialogueManager::StartDialogue(const std::string& dialogueName, const engine::Object*) {
+bool ElsaDialogueManager::StartDialogue(const std::string& dialogueName, const engine::Object*) {
     DialogueSet* found = nullptr;
     for (auto& set : dialogueSets)
         if (set.dialogueName == dialogueName) {
@@ -67,15 +69,25 @@ void ElsaDialogueManager::StartDialogue(const std::string& dialogueName, const e
         }
     if (!found) {
         engine::Log::Warning("⚠️ Dialogue set not found: " + dialogueName);
-        return;
+        return false;
     }
-    if (dialogueActive_) return;
-    currentSet_ = found;
+    // A delivery's thanks is often still typing when the player presses on
+    // to the next task; dropping that task's set left its instructions unsaid.
+    if (dialogueActive_) {
+        waitingSet_ = found;
+        return true;
+    }
+    Begin(*found);
+    return true;
+}
+
+void ElsaDialogueManager::Begin(DialogueSet& set) {
+    currentSet_ = &set;
     currentLineIndex_ = 0;
     Show("");
     dialogueActive_ = true;
     OnAnyDialogueStart.Invoke();
-    found->onDialogueStart.Invoke();
+    set.onDialogueStart.Invoke();
     dialogueFlowCoroutine_ = StartRoutine(DialogueFlow());
 }
 
@@ -125,6 +137,7 @@ void ElsaDialogueManager::EndDialogue() {
     PreferenceManager::SetElsaTaskText("");
     currentSet_ = nullptr;
     dialogueFlowCoroutine_ = {};
+    if (DialogueSet* next = std::exchange(waitingSet_, nullptr)) Begin(*next);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // ElsaDialogueManager: the guide's speech line. A set plays from its first
 // line to its last and cannot be interrupted or replaced: a request while one
-// plays is ignored. Lines are typed one character per `typingSpeed` on the
+// plays waits and starts when it ends (only the latest waiting request is
+// kept), so the guide never stays on an old task's words. Lines are typed
+// one character per `typingSpeed` on the
 // game clock, with `delayBetweenLines` after each; the line being typed is
 // kept under "ElsaTaskText" so a restart shows it, and emptied when the set
 // ends (the last line stays on screen).
@@ -29,8 +31,9 @@ public:
     void Awake() override { Instance = this; }
     void Start() override;
 
-    // triggerSource is not read; it lets the scene say who asked.
-    void StartDialogue(const std::string& dialogueName, const engine::Object* triggerSource = nullptr);
+    // triggerSource is not read; it lets the scene say who asked. False when
+    // no set has that name (started or waiting, it is true).
+    bool StartDialogue(const std::string& dialogueName, const engine::Object* triggerSource = nullptr);
 
     bool dialogueActive() const { return dialogueActive_; }
     bool isTyping() const { return isTyping_; }
@@ -39,11 +42,13 @@ public:
 private:
     engine::Routine DialogueFlow();
     engine::Routine TypeLine(std::string line);
+    void Begin(DialogueSet& set);
     void EndDialogue();
     void Show(const std::string& text);
 
     int currentLineIndex_ = 0;
     DialogueSet* currentSet_ = nullptr;
+    DialogueSet* waitingSet_ = nullptr;  // asked for while currentSet_ played
     bool isTyping_ = false;
     bool dialogueActive_ = false;
     engine::RoutineHandle dialogueFlowCoroutine_;

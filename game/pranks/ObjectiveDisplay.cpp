@@ -173,23 +173,23 @@ void ObjectiveDisplay::StartNextTask() {
         return;
     }
     const int k = std::clamp(currentObj_, 0, int(elsaStrings.size()) - 1);
-    // A second request only starts when the first found no set (a playing set ignores it).
+    // The second request of a pair is made only when the first found no set.
     auto request = [this](int i) {
-        if (i < int(elsaStrings.size())) elsaManager->StartDialogue(elsaStrings[size_t(i)], this);
+        return i < int(elsaStrings.size()) && elsaManager->StartDialogue(elsaStrings[size_t(i)], this);
     };
     switch (k) {
         case 6:
             elsaManager->StartDialogue("10th", this);
             break;
         case 5:
-            elsaManager->StartDialogue("8th", this);
-            request(5);
+            if (!elsaManager->StartDialogue("8th", this)) request(5);
             break;
-        case 4:
-            request(5);
+        case 4: {
+            const bool found = request(5);
             if (elsaStrings.size() > 5) engine::Log::Info(elsaStrings[5]);
-            request(4);
+            if (!found) request(4);
             break;
+        }
         default:
             request(k);
             break;

@@ -57,7 +57,7 @@ TEST_F(GuideTest, FortyCharactersTakeOnePointTwoSecondsThenTheLinePauses) {
     const std::string forty = "Bananas first, questions later, monkey!";
     ASSERT_EQ(forty.size(), 39u);
     const std::string line1 = forty + "!";
-    auto& guide = Guide({{"intro", {line1, "Bye."}}, {"other", {"Not now."}}});
+    auto& guide = Guide({{"intro", {line1, "Bye."}}});
     int ended = 0;
     guide.OnAnyDialogueEnd.AddListener([&ended] { ++ended; });
     Frames(1);
@@ -68,7 +68,6 @@ TEST_F(GuideTest, FortyCharactersTakeOnePointTwoSecondsThenTheLinePauses) {
     EXPECT_EQ(guide.dialogueText->text, line1.substr(0, 21));
     RunTo(t0, 1.19);
     EXPECT_TRUE(guide.isTyping());
-    guide.StartDialogue("other");  // a playing set cannot be replaced
     RunTo(t0, 1.201);
     EXPECT_FALSE(guide.isTyping());
     EXPECT_EQ(guide.dialogueText->text, line1);
@@ -84,25 +83,55 @@ TEST_F(GuideTest, FortyCharactersTakeOnePointTwoSecondsThenTheLinePauses) {
     EXPECT_EQ(started, std::vector<std::string>{"intro"});
     EXPECT_EQ(ended, 1);
 
-    guide.StartDialogue("nobody");
+    EXPECT_FALSE(guide.StartDialogue("nobody"));
     EXPECT_TRUE(logs.Has("⚠️ Dialogue set not found: nobody"));
+}
+
+// A set asked for while another types is not lost (the player would be left
+// reading the last task's words) and does not cut the playing one short.
+TEST_F(GuideTest, ARequestWhileASetPlaysStartsWhenItEnds) {
+    auto& guide = Guide({{"thanks", {"Thanks!", "Claim your reward."}}, {"old", {"x"}}, {"next", {"Find my hat."}}});
+    Frames(1);
+    const double t0 = rt.clock.time;
+    ASSERT_TRUE(guide.StartDialogue("thanks"));
+    RunTo(t0, 0.1);
+    EXPECT_TRUE(guide.StartDialogue("old"));
+    EXPECT_TRUE(guide.StartDialogue("next"));  // the latest waiting request is the one kept
+    EXPECT_FALSE(guide.StartDialogue("nobody"));
+    // "Thanks!" 7 x 0.03 + 1.5, "Claim your reward." 18 x 0.03 + 1.5: 3.75 s in all.
+    RunTo(t0, 3.74);
+    EXPECT_EQ(guide.dialogueText->text, "Claim your reward.");
+    EXPECT_EQ(started, std::vector<std::string>{"thanks"});
+    RunTo(t0, 3.76);
+    EXPECT_EQ(started, (std::vector<std::string>{"thanks", "next"}));
+    RunTo(t0, 3.76 + 12 * 0.03 + 0.05);
+    EXPECT_EQ(guide.dialogueText->text, "Find my hat.");
+    EXPECT_EQ(PreferenceManager::GetElsaTaskText(), "Find my hat.");
+    RunTo(t0, 3.76 + 0.36 + 1.6);
+    EXPECT_FALSE(guide.dialogueActive());
+    EXPECT_EQ(started, (std::vector<std::string>{"thanks", "next"}));
 }
 
 TEST_F(GuideTest, AClaimStartsTheGuidesNextSet) {
     struct Case {
         int claimed;
         bool withSet5;
+        bool busy;  // a set still plays when the next-task button is pressed
         const char* expected;
     };
     const Case cases[] = {
-        {0, true, "s0"}, {3, true, "s3"}, {4, true, "s5"}, {4, false, "s4"},
-        {5, true, "8th"}, {6, true, "10th"}, {7, true, "10th"},  // 7 is clamped to 6
+        {0, true, false, "s0"},  {3, true, false, "s3"},  {4, true, false, "s5"},
+        {4, false, false, "s4"}, {5, true, false, "8th"}, {6, true, false, "10th"},
+        {7, true, false, "10th"},  // 7 is clamped to 6
+        // Waiting behind a playing set, a pair still asks for one set only.
+        {4, true, true, "s5"},   {4, false, true, "s4"},  {5, true, true, "8th"},
     };
     for (const Case& c : cases) {
         engine::Prefs::DeleteAll();
         engine::Runtime run;
         started.clear();
-        std::vector<std::pair<std::string, std::vector<std::string>>> sets{{"8th", {"x"}}, {"10th", {"x"}}};
+        std::vector<std::pair<std::string, std::vector<std::string>>> sets{
+            {"8th", {"x"}}, {"10th", {"x"}}, {"thanks", {"x"}}};
         for (int i = 0; i < 7; ++i)
             if (i != 5 || c.withSet5) sets.push_back({"s" + std::to_string(i), {"x"}});
         auto& guide = Guide(sets);
@@ -115,13 +144,17 @@ TEST_F(GuideTest, AClaimStartsTheGuidesNextSet) {
         for (int i = 0; i < 7; ++i) row.elsaStrings.push_back("s" + std::to_string(i));
         row.elsaManager = &guide;
         run.RunFrames(1);
+        if (c.busy) guide.StartDialogue("thanks");
         row.ClaimThings(c.claimed);
         row.StartNextTask();
-        EXPECT_EQ(started, std::vector<std::string>{c.expected}) << "task " << c.claimed;
+        run.RunFrames(int(4.f / dt), dt);
+        std::vector<std::string> expected{c.expected};
+        if (c.busy) expected.insert(expected.begin(), "thanks");
+        EXPECT_EQ(started, expected) << "task " << c.claimed << (c.busy ? " behind a playing set" : "");
     }
 }
 
-TEST_F(GuideTest, TheNextTaskButtonHandsOutTheRewardAndLeavesAPlayingSetAlone) {
+TEST_F(GuideTest, TheNextTaskButtonHandsOutTheRewardAndQueuesBehindAPlayingSet) {
     auto& ui = GameObject::Create("MG_UIManager").AddComponent<game::MG_UIManager>();
     ui.taskText = &GameObject::Create("taskText").AddComponent<engine::Text>();
     ui.taskTextString = {"t0", "t1", "t2", "t3"};
@@ -161,6 +194,8 @@ TEST_F(GuideTest, TheNextTaskButtonHandsOutTheRewardAndLeavesAPlayingSetAlone) {
     row.ClaimTask(1);
     row.StartNextTask();
     EXPECT_EQ(started, std::vector<std::string>{"s0"});
+    Frames(int(2.2f / dt));  // "Hello there, monkey." typed and its pause
+    EXPECT_EQ(started, (std::vector<std::string>{"s0", "s1"}));
     row.ResumeBtnClk();
     EXPECT_FALSE(row.resumeBtn->activeSelf());
     EXPECT_TRUE(logs.Has("[InGameTimerAd] Countdown complete. Showing interstitial ad."));
@@ -169,7 +204,8 @@ TEST_F(GuideTest, TheNextTaskButtonHandsOutTheRewardAndLeavesAPlayingSetAlone) {
     row.elsaStrings.clear();
     row.StartNextTask();
     row.ClaimThings(1);
-    EXPECT_EQ(started, std::vector<std::string>{"s0"});
+    Frames(int(2.f / dt));
+    EXPECT_EQ(started, (std::vector<std::string>{"s0", "s1"}));
 }
 
 TEST_F(GuideTest, HerFirstRunTextShowsThoughTheShellMarkedTheInstallFirst) {
