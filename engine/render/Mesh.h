@@ -17,8 +17,9 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
-// A coarser surface over the same vertices, drawn instead of the full one
-// when the mesh is small on screen.
+// A coarser surface, drawn instead of the full one when the mesh is small on
+// screen. Its vertices are the mesh's own (those of a generated shape's
+// coarser copies follow the full surface's, which never uses them).
 struct MeshLod {
     // How far (in mesh units) the full surface may lie from this one.
     float error = 0.f;

@@ -23,6 +23,7 @@ struct Builder {
     std::vector<uint32_t>* out = &mesh->indices;
     std::vector<uint32_t> lodIndices;
     std::vector<MeshLod> lods;
+    size_t lodVertexStart = 0;
 
     void Triangle(uint32_t a, uint32_t b, uint32_t c) {
         auto& p = mesh->positions;
@@ -36,9 +37,11 @@ struct Builder {
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
-    // The triangles written from now on form a coarser level.
+    // The vertices and triangles made from now on form a coarser level (of
+    // its own vertices, appended after the full mesh's).
     void BeginLod() {
         out = &lodIndices;
+        lodVertexStart = mesh->positions.size();
         lods.push_back({0.f, {{uint32_t(lodIndices.size()), 0}}});
     }
     // Closes the level begun last; one that saves under a fifth of the
@@ -46,12 +49,16 @@ struct Builder {
     void EndLod(float error) {
         MeshLod& level = lods.back();
         level.error = error;
-        level.subMeshes[0].indexCount = uint32_t(lodIndices.size()) - level.subMeshes[0].indexStart;
+        SubMesh& range = level.subMeshes[0];
+        range.indexCount = uint32_t(lodIndices.size()) - range.indexStart;
         const size_t finer = lods.size() > 1 ? lods[lods.size() - 2].subMeshes[0].indexCount : mesh->indices.size();
-        const bool worthIt = level.subMeshes[0].indexCount * 5 <= finer * 4 &&
-                             (lods.size() == 1 || error > lods[lods.size() - 2].error);
+        const bool worthIt =
+            range.indexCount * 5 <= finer * 4 && (lods.size() == 1 || error > lods[lods.size() - 2].error);
         if (!worthIt) {
-            lodIndices.resize(level.subMeshes[0].indexStart);
+            lodIndices.resize(range.indexStart);
+            mesh->positions.resize(lodVertexStart);
+            mesh->normals.resize(lodVertexStart);
+            mesh->uvs.resize(lodVertexStart);
             lods.pop_back();
         }
         out = &mesh->indices;
@@ -72,34 +79,17 @@ struct Ring {
     float v;
 };
 
-// Grid lines 0..n, all of them or an evenly spread subset of m steps
-// (both ends kept): a coarser level uses every other ring or segment of
-// the full grid, so it needs no vertices of its own.
-std::vector<int> Keep(int n, int m) {
-    std::vector<int> kept;
-    m = std::clamp(m, 1, std::max(n, 1));
-    for (int k = 0; k <= m; ++k) kept.push_back(int(std::lround(float(k) * float(n) / float(m))));
-    return kept;
-}
-std::vector<int> All(int n) {
-    return Keep(n, n);
-}
-// The widest step between kept lines, as an angle (line n spans `whole`).
-float WidestStep(const std::vector<int>& kept, int n, float whole) {
-    int widest = 0;
-    for (size_t i = 1; i < kept.size(); ++i) widest = std::max(widest, kept[i] - kept[i - 1]);
-    return whole * float(widest) / float(std::max(n, 1));
-}
-// How far a sphere of this radius lies from a grid of flat patches spanning
-// at most these angles around it (the angular radius of a patch's corner circle).
+// How far a sphere of this radius lies from flat patches between rings
+// dTheta apart and segments dPhi apart around it (the angular radius of a
+// patch's corner circle).
 float PatchError(float radius, float dTheta, float dPhi) {
     const float half = std::min(std::hypot(dTheta * 0.5f, dPhi * 0.5f), 0.5f * kPi);
-    return radius * (1.f - std::cos(half));
+    return std::abs(radius) * (1.f - std::cos(half));
 }
 
-// Vertices of rings of a surface of revolution around Y, segments + 1 per
-// ring (the seam doubled for its texture coordinates); returns the first.
-uint32_t RevolveVertices(Builder& b, const std::vector<Ring>& rings, int segments) {
+// Rings of a surface of revolution around Y, segments + 1 vertices per ring
+// (the seam doubled for its texture coordinates), joined into quads.
+void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
     const uint32_t first = uint32_t(b.mesh->positions.size());
     for (const Ring& r : rings)
         for (int j = 0; j <= segments; ++j) {
@@ -108,58 +98,45 @@ uint32_t RevolveVertices(Builder& b, const std::vector<Ring>& rings, int segment
             glm::vec3 n = glm::normalize(dir * r.normal.x + glm::vec3(0, r.normal.y, 0));
             b.Vertex(dir * r.radius + glm::vec3(0, r.y, 0), n, {float(j) / float(segments), r.v});
         }
-    return first;
-}
-
-// Quads between consecutive kept rings and kept segments of those vertices.
-void RevolveQuads(Builder& b, uint32_t first, int segments, const std::vector<int>& rings,
-                  const std::vector<int>& segs) {
     const uint32_t stride = uint32_t(segments + 1);
     for (size_t i = 0; i + 1 < rings.size(); ++i)
-        for (size_t j = 0; j + 1 < segs.size(); ++j) {
-            const uint32_t a = first + uint32_t(rings[i]) * stride + uint32_t(segs[j]);
-            const uint32_t c = first + uint32_t(rings[i + 1]) * stride + uint32_t(segs[j]);
-            const uint32_t step = uint32_t(segs[j + 1] - segs[j]);
-            b.QuadIdx(a, a + step, c + step, c);
+        for (int j = 0; j < segments; ++j) {
+            uint32_t a = first + uint32_t(i) * stride + j;
+            b.QuadIdx(a, a + 1, a + stride + 1, a + stride);
         }
 }
 
-void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
-    const uint32_t first = RevolveVertices(b, rings, segments);
-    RevolveQuads(b, first, segments, All(int(rings.size()) - 1), All(segments));
-}
-
-uint32_t CapVertices(Builder& b, float y, float radius, int segments, float ny) {
-    const uint32_t centre = b.Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
+void Cap(Builder& b, float y, float radius, int segments, float ny) {
+    uint32_t centre = b.Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
+    uint32_t first = uint32_t(b.mesh->positions.size());
     for (int j = 0; j <= segments; ++j) {
         float phi = 2.f * kPi * float(j) / float(segments);
         glm::vec2 c(std::cos(phi), -std::sin(phi));
         b.Vertex({c.x * radius, y, c.y * radius}, {0, ny, 0}, c * 0.5f + 0.5f);
     }
-    return centre;
-}
-void CapFan(Builder& b, uint32_t centre, const std::vector<int>& segs) {
-    for (size_t j = 0; j + 1 < segs.size(); ++j)
-        b.Triangle(centre, centre + 1 + uint32_t(segs[j]), centre + 1 + uint32_t(segs[j + 1]));
+    for (int j = 0; j < segments; ++j) b.Triangle(centre, first + j, first + j + 1);
 }
 
-// Coarser levels of a round shape: segments and rings halved per level,
-// down to a hexagon around and `minRings` along.
-struct Coarser {
-    int segments, rings;
-};
-std::vector<Coarser> CoarserLevels(int segments, int rings, int minRings) {
-    std::vector<Coarser> levels;
-    Coarser last{segments, rings};
-    for (int k = 1; k <= 3; ++k) {
-        Coarser c{std::max(6, segments >> k), std::max(minRings, rings >> k)};
-        if (c.segments >= last.segments && c.rings >= last.rings) break;
-        c.segments = std::min(c.segments, last.segments);
-        c.rings = std::min(c.rings, last.rings);
-        levels.push_back(c);
-        last = c;
+// A round shape at the asked resolution, then coarser copies of it: about
+// 0.7 of the segments and rings per level (a head seen across the cabin
+// wants one between the full ball and half of it), down to a hexagon around.
+// `build(segments, rings)` makes one copy and returns how far it lies from
+// the true surface.
+template <typename Build>
+void RoundWithLevels(Builder& b, int segments, int rings, int minRings, Build build) {
+    build(segments, rings);
+    int lastSegments = segments, lastRings = rings;
+    float factor = 1.f;
+    for (int k = 1; k <= 5; ++k) {
+        factor *= 0.7f;
+        const int s = std::min(lastSegments, std::max(6, int(std::lround(float(segments) * factor))));
+        const int r = std::min(lastRings, std::max(minRings, int(std::lround(float(rings) * factor))));
+        if (s == lastSegments && r == lastRings) break;
+        b.BeginLod();
+        b.EndLod(build(s, r));
+        lastSegments = s;
+        lastRings = r;
     }
-    return levels;
 }
 
 }  // namespace
@@ -204,17 +181,10 @@ std::vector<Ring> SphereRings(float radius, int rings, float end) {
 
 std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments, int rings) {
     Builder b;
-    segments = std::max(segments, 3);
-    rings = std::max(rings, 2);
-    const uint32_t first = RevolveVertices(b, SphereRings(radius, rings, kPi), segments);
-    RevolveQuads(b, first, segments, All(rings), All(segments));
-    for (const Coarser& c : CoarserLevels(segments, rings, 3)) {
-        const auto keptRings = Keep(rings, c.rings), keptSegs = Keep(segments, c.segments);
-        b.BeginLod();
-        RevolveQuads(b, first, segments, keptRings, keptSegs);
-        b.EndLod(PatchError(std::abs(radius), WidestStep(keptRings, rings, kPi),
-                            WidestStep(keptSegs, segments, 2.f * kPi)));
-    }
+    RoundWithLevels(b, std::max(segments, 3), std::max(rings, 2), 3, [&](int s, int r) {
+        Revolve(b, SphereRings(radius, r, kPi), s);
+        return PatchError(radius, kPi / float(r), 2.f * kPi / float(s));
+    });
     b.mesh->closed = true;
     return b.Done("Sphere");
 }
@@ -229,36 +199,31 @@ std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segme
     segments = std::max(segments, 3);
     Builder b;
     const float half = std::max(height * 0.5f - radius, 0.f);
-    const int hemi = std::max(segments / 4, 2);
-    std::vector<Ring> rs;
-    for (int i = 0; i <= hemi; ++i) {  // top cap, pole to equator
-        float theta = 0.5f * kPi * float(i) / float(hemi);
-        rs.push_back({half + radius * std::cos(theta),
-                      radius * std::sin(theta),
-                      {std::sin(theta), std::cos(theta)},
-                      0.f});
-    }
-    for (int i = 0; i <= hemi; ++i) {  // bottom cap, equator to pole
-        float theta = 0.5f * kPi + 0.5f * kPi * float(i) / float(hemi);
-        rs.push_back({-half + radius * std::cos(theta),
-                      radius * std::sin(theta),
-                      {std::sin(theta), std::cos(theta)},
-                      0.f});
-    }
-    const float total = 2.f * half + 2.f * radius;
-    for (auto& r : rs) r.v = total > 0 ? (r.y + half + radius) / total : 0.f;
-    const uint32_t first = RevolveVertices(b, rs, segments);
-    RevolveQuads(b, first, segments, All(int(rs.size()) - 1), All(segments));
-    for (const Coarser& c : CoarserLevels(segments, hemi, 1)) {
-        // Each cap coarser on its own; both rims (and the side between them) kept.
-        std::vector<int> keptRings = Keep(hemi, c.rings);
-        for (int i : Keep(hemi, c.rings)) keptRings.push_back(hemi + 1 + i);
-        const auto keptSegs = Keep(segments, c.segments);
-        b.BeginLod();
-        RevolveQuads(b, first, segments, keptRings, keptSegs);
-        b.EndLod(PatchError(std::abs(radius), WidestStep(Keep(hemi, c.rings), hemi, 0.5f * kPi),
-                            WidestStep(keptSegs, segments, 2.f * kPi)));
-    }
+    // Rings per cap: from the pole to the rim; the side joins the two rims.
+    auto rings = [&](int hemi) {
+        std::vector<Ring> rs;
+        for (int i = 0; i <= hemi; ++i) {  // top cap, pole to equator
+            float theta = 0.5f * kPi * float(i) / float(hemi);
+            rs.push_back({half + radius * std::cos(theta),
+                          radius * std::sin(theta),
+                          {std::sin(theta), std::cos(theta)},
+                          0.f});
+        }
+        for (int i = 0; i <= hemi; ++i) {  // bottom cap, equator to pole
+            float theta = 0.5f * kPi + 0.5f * kPi * float(i) / float(hemi);
+            rs.push_back({-half + radius * std::cos(theta),
+                          radius * std::sin(theta),
+                          {std::sin(theta), std::cos(theta)},
+                          0.f});
+        }
+        const float total = 2.f * half + 2.f * radius;
+        for (auto& r : rs) r.v = total > 0 ? (r.y + half + radius) / total : 0.f;
+        return rs;
+    };
+    RoundWithLevels(b, segments, std::max(segments / 4, 2), 1, [&](int s, int hemi) {
+        Revolve(b, rings(hemi), s);
+        return PatchError(radius, 0.5f * kPi / float(hemi), 2.f * kPi / float(s));
+    });
     b.mesh->closed = true;
     return b.Done("Capsule");
 }
@@ -267,21 +232,12 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segm
     segments = std::max(segments, 3);
     Builder b;
     const float h = height * 0.5f;
-    const uint32_t side = RevolveVertices(b, {{h, radius, {1, 0}, 1.f}, {-h, radius, {1, 0}, 0.f}}, segments);
-    const uint32_t top = CapVertices(b, h, radius, segments, 1.f);
-    const uint32_t bottom = CapVertices(b, -h, radius, segments, -1.f);
-    auto faces = [&](const std::vector<int>& segs) {
-        RevolveQuads(b, side, segments, All(1), segs);
-        CapFan(b, top, segs);
-        CapFan(b, bottom, segs);
-    };
-    faces(All(segments));
-    for (const Coarser& c : CoarserLevels(segments, 1, 1)) {
-        const auto keptSegs = Keep(segments, c.segments);
-        b.BeginLod();
-        faces(keptSegs);
-        b.EndLod(PatchError(std::abs(radius), 0.f, WidestStep(keptSegs, segments, 2.f * kPi)));
-    }
+    RoundWithLevels(b, segments, 1, 1, [&](int s, int) {
+        Revolve(b, {{h, radius, {1, 0}, 1.f}, {-h, radius, {1, 0}, 0.f}}, s);
+        Cap(b, h, radius, s, 1.f);
+        Cap(b, -h, radius, s, -1.f);
+        return PatchError(radius, 0.f, 2.f * kPi / float(s));
+    });
     b.mesh->closed = true;
     return b.Done("Cylinder");
 }

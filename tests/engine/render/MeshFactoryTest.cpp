@@ -174,8 +174,8 @@ TEST(MeshFactoryTest, SolidsAreClosedAndFlatShapesAreNot) {
 }
 
 // The coarser levels of the round shapes (and of a character's bone made of
-// them): each has fewer triangles than the one before, still faces outwards
-// over the same vertices, and lies within its stated error of every vertex
+// them): each has fewer triangles than the one before, still faces outwards,
+// and lies within its stated error of every vertex
 // of the full surface, so the renderer's choice by that error is honest.
 TEST(MeshFactoryTest, CoarserLevelsAreFewerOutwardAndWithinTheirError) {
     auto ball = MeshFactory::Sphere(0.5f, 20, 14);
