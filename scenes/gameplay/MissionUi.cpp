@@ -24,7 +24,10 @@ constexpr int kObjectiveEntries = 3;
 GameObject& ResultPanel(Transform& root, const std::string& name, const std::string& title,
                         const std::string& line, glm::vec4 titleColor) {
     auto& shade = FullScreenPanel(root, name, {0.f, 0.f, 0.f, 0.6f}).gameObject();
-    auto& box = Panel(shade.transform(), name + "Box", {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 640.f});
+    // Opaque: the HUD behind (the countdown's "0s", the anger meter) showed through the words.
+    glm::vec4 boxColor = palette::kPanel;
+    boxColor.a = 1.f;
+    auto& box = Panel(shade.transform(), name + "Box", {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 640.f}, boxColor);
     Label(box.transform(), name + "Title", title, 76, {0.5f, 1.f}, {0.f, -90.f}, {1000.f, 120.f},
           TextAnchor::MiddleCenter, titleColor, true);
     Label(box.transform(), name + "Text", line, 42, {0.5f, 0.58f}, {0.f, 0.f}, {980.f, 160.f});
