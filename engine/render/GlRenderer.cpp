@@ -133,6 +133,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.smoothVbo) glDeleteBuffers(1, &m.smoothVbo);
     }
     for (auto& [id, t] : targets_) FreeTarget(t);
     FreeTarget(screen_);
@@ -278,26 +279,14 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& m) {
         glGenBuffers(1, &g.ibo);
     }
     const size_t n = m.positions.size();
-    // Outlines push vertices along normals averaged over coincident
-    // positions, so hard-edged meshes (boxes) do not split at corners.
-    std::map<std::tuple<int, int, int>, glm::vec3> smooth;
-    auto key = [](const glm::vec3& p) {
-        return std::make_tuple(int(std::lround(p.x * 1e4f)), int(std::lround(p.y * 1e4f)),
-                               int(std::lround(p.z * 1e4f)));
-    };
     const bool hasNormals = m.normals.size() == n;
-    for (size_t i = 0; i < n; ++i)
-        smooth[key(m.positions[i])] += hasNormals ? m.normals[i] : glm::vec3(0, 1, 0);
-    std::vector<float> data;
-    data.reserve(n * 11);
+    std::vector<float> data(n * 8);
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3& p = m.positions[i];
         const glm::vec3 nn = hasNormals ? m.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
-        glm::vec3 s = smooth[key(p)];
-        const float len = glm::length(s);
-        s = len > 1e-6f ? s / len : nn;
-        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, s.x, s.y, s.z});
+        float* v = &data[i * 8];
+        v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z, v[6] = uv.x, v[7] = uv.y;
     }
     // The full list, then the coarser levels' (their ranges are shifted by the full list's size).
     std::vector<uint32_t> indices;
@@ -310,7 +299,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& m) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 11 * sizeof(float);
+    const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(kAttrPosition);
     glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(kAttrNormal);
@@ -318,12 +307,53 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& m) {
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(kAttrUv);
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(kAttrSmoothNormal);
-    glVertexAttribPointer(kAttrSmoothNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     g.version = m.version();
+    g.smoothNormals = false;
     return &g;
+}
+
+GlRenderer::GpuMesh* GlRenderer::OutlineMeshFor(const Mesh& m) {
+    GpuMesh* g = MeshFor(m);
+    if (!g || g->smoothNormals) return g;
+    const size_t n = m.positions.size();
+    // Outlines push vertices along normals averaged over coincident
+    // positions, so hard-edged meshes (boxes) do not split at corners.
+    // Only outlined meshes need them, made when first outlined; coincident
+    // vertices are found by sorting them by position to a tenth of a millimetre.
+    const bool hasNormals = m.normals.size() == n;
+    auto normal = [&](size_t i) { return hasNormals ? m.normals[i] : glm::vec3(0, 1, 0); };
+    std::vector<std::pair<glm::ivec3, uint32_t>> byPosition(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3& p = m.positions[i];
+        byPosition[i] = {{int(std::lround(p.x * 1e4f)), int(std::lround(p.y * 1e4f)), int(std::lround(p.z * 1e4f))},
+                         uint32_t(i)};
+    }
+    auto less = [](const glm::ivec3& a, const glm::ivec3& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    };
+    std::sort(byPosition.begin(), byPosition.end(), [&](auto& a, auto& b) { return less(a.first, b.first); });
+    std::vector<glm::vec3> smooth(n);
+    for (size_t run = 0; run < n;) {
+        size_t end = run;
+        glm::vec3 sum(0.f);
+        for (; end < n && byPosition[end].first == byPosition[run].first; ++end) sum += normal(byPosition[end].second);
+        const float len = glm::length(sum);
+        for (size_t k = run; k < end; ++k) {
+            const uint32_t i = byPosition[k].second;
+            smooth[i] = len > 1e-6f ? sum / len : normal(i);
+        }
+        run = end;
+    }
+    if (!g->smoothVbo) glGenBuffers(1, &g->smoothVbo);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->smoothVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(glm::vec3)), smooth.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrSmoothNormal);
+    glVertexAttribPointer(kAttrSmoothNormal, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindVertexArray(0);
+    g->smoothNormals = true;
+    return g;
 }
 
 void GlRenderer::ForgetTexture(uint64_t id) {
@@ -346,6 +376,7 @@ void GlRenderer::ForgetMesh(uint64_t id) {
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
+    if (it->second.smoothVbo) glDeleteBuffers(1, &it->second.smoothVbo);
     meshes_.erase(it);
 }
 
@@ -926,7 +957,7 @@ void GlRenderer::DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTa
     auto drawAll = [&](const std::vector<MeshRenderer*>& rs, float width) {
         glUniform1f(outline_.Loc("uWidth"), width);
         for (MeshRenderer* mr : rs) {
-            GpuMesh* gm = MeshFor(*mr->mesh);
+            GpuMesh* gm = OutlineMeshFor(*mr->mesh);
             if (!gm) continue;
             const glm::mat4 model = mr->transform().localToWorldMatrix();
             glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));

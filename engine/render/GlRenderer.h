@@ -100,6 +100,8 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         uint64_t version = 0;
+        GLuint smoothVbo = 0;        // the outline's normals, averaged over coincident vertices
+        bool smoothNormals = false;  // in smoothVbo for this version
     };
     struct FrameLights;
 
@@ -108,6 +110,8 @@ private:
     GlTarget* TargetFor(RenderTexture& rt);
     GLuint TextureFor(const Texture2D& t);
     GpuMesh* MeshFor(const Mesh& m);
+    // With the smooth normals outlines are widened along, made on first use.
+    GpuMesh* OutlineMeshFor(const Mesh& m);
     GLuint SpriteTexture(const Sprite* s);
 
     // 3D view of one camera into a target.
