@@ -5,6 +5,7 @@
 
 #include "bench/ColdStart.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -68,16 +69,18 @@ int main(int argc, char** argv) {
 
     const auto& r = display.results;
     auto find = [&](const std::string& name) -> const Collector::Result* {
-        // Fixed iteration counts show up in the name ("/iterations:5").
+        // Run options show up in the name ("/iterations:5", "/min_time:1.000/manual_time").
         for (const auto& [k, v] : r)
-            if (k == name || k.rfind(name + "/iterations:", 0) == 0) return &v;
+            if (k == name || (k.rfind(name + "/", 0) == 0 && k.size() > name.size() + 1 &&
+                              std::isalpha(static_cast<unsigned char>(k[name.size() + 1]))))
+                return &v;
         return nullptr;
     };
     nlohmann::json summary;
     std::vector<Row> rows;
     for (const char* mode : {"idle", "walking"}) {
-        const std::string name = std::string("BM_GameSceneAllocations/") + (std::string(mode) == "idle" ? "0" : "1");
-        if (auto* a = find(name)) {
+        const std::string arg = std::string(mode) == "idle" ? "0" : "1";
+        if (auto* a = find("BM_GameSceneAllocations/" + arg)) {
             const double n = a->counters.count("allocs/frame") ? a->counters.at("allocs/frame") : -1;
             summary[std::string("allocations_per_frame_") + mode] = n;
             rows.push_back({std::string("heap allocations per GameScene frame, ") + mode, Fmt("%.2f", n), "0"});
@@ -86,6 +89,11 @@ int main(int argc, char** argv) {
                 summary[std::string("frames_allocating_of_600_") + mode] = f;
                 rows.push_back({std::string("  frames of 600 that allocate, ") + mode, Fmt("%.0f", f), "0"});
             }
+        }
+        if (auto* a = find("BM_GameSceneAllocationsLong/" + arg); a && a->counters.count("frames allocating")) {
+            const double f = a->counters.at("frames allocating");
+            summary[std::string("frames_allocating_of_3000_") + mode] = f;
+            rows.push_back({std::string("  frames of 3000 that allocate, ") + mode, Fmt("%.0f", f), "0"});
         }
     }
     const Collector::Result* p50 = find("BM_PileFrame/50");

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/FirstPersonController.h"
+#include "engine/input/MoveJoystick.h"
 #include "engine/input/PlayerControl.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Display.h"
@@ -114,44 +115,68 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 // Heap allocations in steady frames of "GameScene": 0 stands still, 1 walks
 // (after a warm-up, so first-time caches do not count). Any allocation is
 // reported with the call sites of the first few.
-void BM_GameSceneAllocations(benchmark::State& state) {
+void CountGameSceneAllocations(benchmark::State& state, int frames) {
     const bool walking = state.range(0) != 0;
-    constexpr int kFrames = 600;  // 10 s: two of the connectivity watch's probes (one every 5 s)
     HeadlessGame game;
     game.rt.LoadSceneNow(0);
     game.rt.LoadSceneNow(2);
-    if (walking && !engine::PlayerControl::ScriptedMove(1.f, 0.25f, 120.f)) {
-        state.SkipWithError("no player in GameScene");
+    engine::FirstPersonController* player = engine::PlayerControl::FindPlayer();
+    if (walking && (!player || !player->joystick)) {
+        state.SkipWithError("no player with a movement stick in GameScene");
         return;
     }
+    // Walks 4 s one way and 4 s back, so a long run stays on the level
+    // (and crosses the same places again and again).
+    constexpr int kLeg = 240;
+    int frame = 0;
+    float walked = 0.f;
+    auto step = [&] {
+        const glm::vec3 was = player ? player->transform().position() : glm::vec3(0.f);
+        if (walking && frame % kLeg == 0) {
+            const float way = (frame / kLeg) % 2 == 0 ? 1.f : -1.f;
+            player->joystick->SetScriptedAxis({0.25f * way, way}, float(kLeg + 1) / 60.f);
+        }
+        game.rt.Step(1.f / 60.f);
+        ++frame;
+        if (player) walked += glm::distance(player->transform().position(), was);
+    };
     // Past the scene's opening (hints and panels that hide themselves after
     // a few seconds) and one whole round of the walking passengers (one comes,
     // waits 10-15 s, leaves, the next comes), so first-time storage is not counted.
-    game.rt.RunFrames(2400);
-    engine::FirstPersonController* player = engine::PlayerControl::FindPlayer();
-    const glm::vec3 start = player ? player->transform().position() : glm::vec3(0.f);
+    for (int i = 0; i < 2400; ++i) step();
+    walked = 0.f;
     bench::AllocationReport report;
     int allocatingFrames = 0;
     for (auto _ : state) {
         bench::BeginCountingAllocations();
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < frames; ++i) {
             const size_t before = bench::AllocationsSoFar();
-            game.rt.Step(1.f / 60.f);
+            step();
             if (bench::AllocationsSoFar() != before) ++allocatingFrames;
         }
         report = bench::EndCountingAllocations();
     }
-    state.counters["allocs/frame"] = double(report.count) / kFrames;
-    state.counters["bytes/frame"] = double(report.bytes) / kFrames;
+    state.counters["allocs/frame"] = double(report.count) / frames;
+    state.counters["bytes/frame"] = double(report.bytes) / frames;
     // Tells a periodic cost (one frame in many) from a per-frame one.
     state.counters["frames allocating"] = allocatingFrames;
-    // Shows that the walking run did walk.
-    state.counters["moved m"] = player ? glm::distance(player->transform().position(), start) : 0.0;
+    // Shows that the walking run did walk (there and back: the path's length).
+    state.counters["walked m"] = walked;
     if (report.count)
         std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames; sites of the first ones:\n%s",
-                     walking ? "walking" : "idle", report.count, kFrames, report.sites.c_str());
+                     walking ? "walking" : "idle", report.count, frames, report.sites.c_str());
+}
+// 600 frames (10 s): two of the connectivity watch's probes (one every 5 s).
+void BM_GameSceneAllocations(benchmark::State& state) {
+    CountGameSceneAllocations(state, 600);
 }
 BENCHMARK(BM_GameSceneAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 3000 frames (50 s): several rounds of the walking passengers, each body
+// going off and coming on again.
+void BM_GameSceneAllocationsLong(benchmark::State& state) {
+    CountGameSceneAllocations(state, 3000);
+}
+BENCHMARK(BM_GameSceneAllocationsLong)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

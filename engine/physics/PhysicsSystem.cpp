@@ -11,6 +11,10 @@ void PhysicsSystem::FixedStep(float dt) {
     world_->Step(dt);
 }
 
+PhysicsCounts PhysicsSystem::counts() const {
+    return world_->Counts();
+}
+
 PhysicsSystem* PhysicsSystem::Find() {
     if (!Runtime::HasCurrent()) return nullptr;
     return Runtime::Current().GetSystem<PhysicsSystem>();

@@ -4,6 +4,7 @@
 // then delivers trigger and collision callbacks. It is installed by the
 // first collider or body (Physics::EnsureSystem), so apps and tests need do
 // nothing; settings (gravity, layer matrix) live with it, per runtime.
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/Runtime.h"
@@ -14,6 +15,16 @@ namespace detail {
 class PhysicsWorld;
 }
 
+// What the world holds, for tests and the benchmarks.
+struct PhysicsCounts {
+    size_t colliders = 0, bodies = 0, objects = 0;  // live
+    size_t bulletObjects = 0;                       // in the simulation
+    size_t contactPairs = 0, triggerPairs = 0;
+    size_t contactPoints = 0;                       // touching at the last step
+    // Ever made (live + kept for reuse): flat while things go off and on.
+    size_t slotsMade = 0, bodySlotsMade = 0, objectsMade = 0;
+};
+
 class PhysicsSystem : public EngineSystem {
 public:
     PhysicsSystem();
@@ -22,6 +33,7 @@ public:
     void FixedStep(float dt) override;
 
     detail::PhysicsWorld& world() { return *world_; }
+    PhysicsCounts counts() const;
 
     // The current runtime's system, or null.
     static PhysicsSystem* Find();

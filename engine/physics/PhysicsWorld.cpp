@@ -127,15 +127,18 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& [id, s] : slots_)
+    for (ColliderSlot* s : slots_)
         if (s->collider) s->collider->slot_ = nullptr;
-    for (auto& [order, b] : bodies_)
+    for (BodySlot* b : bodies_)
         if (b->rb) b->rb->slot_ = nullptr;
-    for (auto& o : objects_) RemoveFromWorld(*o);
+    for (PhysObject* o : objects_) RemoveFromWorld(*o);
     objects_.clear();
-    slotList_.clear();
     slots_.clear();
     bodies_.clear();
+    objectStore_.Clear();
+    slotStore_.Clear();
+    bodyStore_.Clear();
+    graveyard_.clear();
     world_.reset();
     solver_.reset();
     broadphase_.reset();
@@ -145,33 +148,60 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ------------------------------------------------------------------ membership
 
+namespace {
+bool ById(const ColliderSlot* s, uint64_t id) {
+    return s->id < id;
+}
+bool ByObject(const std::pair<const GameObject*, BodySlot*>& e, const GameObject* go) {
+    return std::less<const GameObject*>()(e.first, go);
+}
+}  // namespace
+
+ColliderSlot* PhysicsWorld::FindSlot(uint64_t id) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id, ById);
+    return it != slots_.end() && (*it)->id == id ? *it : nullptr;
+}
+
+PhysicsWorld::PairRecord* PhysicsWorld::FindPair(PairList& pairs, const PairKey& k) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), k,
+                               [](const PairEntry& e, const PairKey& key) { return e.key < key; });
+    return it != pairs.end() && it->key == k ? &it->record : nullptr;
+}
+
 void PhysicsWorld::Register(Collider& c) {
     if (c.slot_) return;
-    auto slot = std::make_unique<ColliderSlot>();
+    ColliderSlot* slot = slotStore_.Take();
     slot->world = this;
     slot->collider = &c;
     slot->controller = dynamic_cast<CharacterController*>(&c);
     slot->id = c.colliderId();
-    c.slot_ = slot.get();
-    slotList_.push_back(slot.get());
-    slots_[slot->id] = std::move(slot);
+    c.slot_ = slot;
+    // Ids only grow, so a new collider goes last; one enabled again goes back to its place.
+    slots_.insert(std::lower_bound(slots_.begin(), slots_.end(), slot->id, ById), slot);
     structureDirty_ = true;
+}
+
+void PhysicsWorld::ReleaseSlot(ColliderSlot* s) {
+    slots_.erase(std::lower_bound(slots_.begin(), slots_.end(), s->id, ById));
+    // Bullet may still point at the shape until the next sync rebuilds.
+    if (s->shape) graveyard_.push_back(std::move(s->shape));
+    *s = ColliderSlot{};
+    slotStore_.Give(s);
 }
 
 void PhysicsWorld::Forget(Collider& c) {
     ColliderSlot* s = c.slot_;
     if (!s) return;
     const uint64_t id = s->id;
-    std::erase_if(contactPairs_, [id](const auto& p) { return p.first.first == id || p.first.second == id; });
-    std::erase_if(triggerPairs_, [id](const auto& p) { return p.first.first == id || p.first.second == id; });
+    auto names = [id](const PairEntry& p) { return p.key.first == id || p.key.second == id; };
+    std::erase_if(contactPairs_, names);
+    std::erase_if(triggerPairs_, names);
     // The object is being torn down: its transform may already be gone, so
     // the body is rebuilt at the next sync, and the shape kept alive till then.
     Detach(*s, false);
-    if (s->shape) graveyard_.push_back(std::move(s->shape));
     structureDirty_ = true;
     c.slot_ = nullptr;
-    std::erase(slotList_, s);
-    slots_.erase(id);
+    ReleaseSlot(s);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -180,33 +210,30 @@ void PhysicsWorld::Unregister(Collider& c) {
     const uint64_t id = s->id;
 
     // Gather the exits first; deliver once the collider is fully out, so a
-    // callback that re-enables it starts from a clean slate.
-    struct Exit {
-        Ref<Collider> other;
-        Ref<Rigidbody> otherBody;
-        bool trigger;
-        bool tellSelf, tellOther;
-    };
-    std::vector<Exit> exits;
-    auto gather = [&](std::map<PairKey, PairRecord>& pairs, bool trigger) {
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            const PairKey& k = it->first;
+    // callback that re-enables it starts from a clean slate. The list keeps
+    // its capacity; a callback that takes out another collider gets a fresh one.
+    std::vector<OwedExit> exits;
+    exits.swap(owedExits_);
+    exits.clear();
+    auto gather = [&](PairList& pairs, bool trigger) {
+        size_t kept = 0;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const PairKey k = pairs[i].key;
             if (k.first != id && k.second != id) {
-                ++it;
+                pairs[kept++] = pairs[i];
                 continue;
             }
+            const uint8_t announced = pairs[i].record.announced;
             const bool selfIsLow = k.first == id;
-            const uint64_t otherId = selfIsLow ? k.second : k.first;
-            auto os = slots_.find(otherId);
-            if (os != slots_.end() && it->second.announced) {
+            ColliderSlot* os = FindSlot(selfIsLow ? k.second : k.first);
+            if (os && announced) {
                 const uint8_t selfBit = selfIsLow ? 1 : 2, otherBit = selfIsLow ? 2 : 1;
-                Rigidbody* ob = os->second->owner ? os->second->owner->rb : nullptr;
-                exits.push_back({Ref<Collider>(os->second->collider), Ref<Rigidbody>(ob), trigger,
-                                 (it->second.announced & selfBit) != 0,
-                                 (it->second.announced & otherBit) != 0});
+                Rigidbody* ob = os->owner ? os->owner->rb : nullptr;
+                exits.push_back({Ref<Collider>(os->collider), Ref<Rigidbody>(ob), trigger,
+                                 (announced & selfBit) != 0, (announced & otherBit) != 0});
             }
-            it = pairs.erase(it);
         }
+        pairs.resize(kept);
     };
     gather(triggerPairs_, true);
     gather(contactPairs_, false);
@@ -214,11 +241,13 @@ void PhysicsWorld::Unregister(Collider& c) {
 
     Detach(*s, true);
     c.slot_ = nullptr;
-    std::erase(slotList_, s);
-    slots_.erase(id);
+    ReleaseSlot(s);
 
     // A collider that goes away because its scene is being unloaded tells no one.
-    if (!c.gameObject().scene().isLoaded()) return;
+    if (!c.gameObject().scene().isLoaded()) {
+        if (exits.capacity() > owedExits_.capacity()) exits.swap(owedExits_);
+        return;
+    }
     Ref<Collider> self(&c);
     for (auto& e : exits) {
         if (!e.other || !self) continue;
@@ -238,20 +267,24 @@ void PhysicsWorld::Unregister(Collider& c) {
         if (e.tellSelf && self && e.other)
             Notify(EventKind::Exit, e.trigger, *self, selfBody.get(), *e.other, &toSelf);
     }
+    if (exits.capacity() > owedExits_.capacity()) exits.swap(owedExits_);
 }
 
 void PhysicsWorld::Register(Rigidbody& rb) {
     if (rb.slot_) return;
-    auto b = std::make_unique<BodySlot>();
+    BodySlot* b = bodyStore_.Take();
     b->world = this;
     b->rb = &rb;
     b->order = nextBodyOrder_++;
-    rb.slot_ = b.get();
-    bodyByObject_.try_emplace(&rb.gameObject(), b.get());
-    bodies_[b->order] = std::move(b);
+    rb.slot_ = b;
+    const GameObject* go = &rb.gameObject();
+    auto at = std::lower_bound(bodyByObject_.begin(), bodyByObject_.end(), go, ByObject);
+    if (at == bodyByObject_.end() || at->first != go) bodyByObject_.insert(at, {go, b});
+    bodies_.push_back(b);  // orders only grow
     // Colliders below it may have been static or part of an outer body until now.
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
-        if (c->slot_) c->slot_->ownerCheck = true;
+    const Transform& top = rb.transform();
+    for (ColliderSlot* s : slots_)
+        if (s->collider->transform().IsChildOf(top)) s->ownerCheck = true;
     structureDirty_ = true;
 }
 
@@ -270,30 +303,37 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         DestroyObject(o);
     }
     // Triggers placed on their own still name this body as owner.
-    for (auto& [id, s] : slots_)
+    for (ColliderSlot* s : slots_)
         if (s->owner == b) Detach(*s, true);
-    auto it = bodyByObject_.find(&rb.gameObject());
-    if (it != bodyByObject_.end() && it->second == b) {
-        bodyByObject_.erase(it);
-        for (auto& [order, other] : bodies_)
-            if (other.get() != b && &other->rb->gameObject() == &rb.gameObject()) {
-                bodyByObject_[&rb.gameObject()] = other.get();
+    const GameObject* go = &rb.gameObject();
+    auto it = std::lower_bound(bodyByObject_.begin(), bodyByObject_.end(), go, ByObject);
+    if (it != bodyByObject_.end() && it->first == go && it->second == b) {
+        // Another body on the same object takes its place, else the entry goes.
+        BodySlot* next = nullptr;
+        for (BodySlot* other : bodies_)
+            if (other != b && &other->rb->gameObject() == go) {
+                next = other;
                 break;
             }
+        if (next)
+            it->second = next;
+        else
+            bodyByObject_.erase(it);
     }
     rb.slot_ = nullptr;
-    bodies_.erase(b->order);
+    std::erase(bodies_, b);
+    *b = BodySlot{};
+    bodyStore_.Give(b);
     structureDirty_ = true;
 }
 
 // ------------------------------------------------------------------ objects
 
 PhysObject& PhysicsWorld::NewObject(ObjectKind kind) {
-    auto o = std::make_unique<PhysObject>();
+    PhysObject* o = objectStore_.Take();
     o->kind = kind;
-    PhysObject& ref = *o;
-    objects_.push_back(std::move(o));
-    return ref;
+    objects_.push_back(o);
+    return *o;
 }
 
 void PhysicsWorld::WakeTouching(const btCollisionObject* obj) {
@@ -324,7 +364,13 @@ void PhysicsWorld::DestroyObject(PhysObject* o) {
     for (ColliderSlot* s : o->children)
         if (s->object == o) s->object = nullptr;
     if (o->body && o->body->object == o) o->body->object = nullptr;
-    std::erase_if(objects_, [o](const auto& p) { return p.get() == o; });
+    std::erase(objects_, o);
+    // Back for reuse with its child list's room, the Bullet objects freed.
+    std::vector<ColliderSlot*> children = std::move(o->children);
+    children.clear();
+    *o = PhysObject{};
+    o->children = std::move(children);
+    objectStore_.Give(o);
 }
 
 void PhysicsWorld::Detach(ColliderSlot& s, bool rebuildNow) {
@@ -345,8 +391,9 @@ void PhysicsWorld::Detach(ColliderSlot& s, bool rebuildNow) {
 BodySlot* PhysicsWorld::FindOwner(const GameObject& go) const {
     if (bodyByObject_.empty()) return nullptr;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        auto it = bodyByObject_.find(&t->gameObject());
-        if (it != bodyByObject_.end()) return it->second;
+        const GameObject* g = &t->gameObject();
+        auto it = std::lower_bound(bodyByObject_.begin(), bodyByObject_.end(), g, ByObject);
+        if (it != bodyByObject_.end() && it->first == g) return it->second;
     }
     return nullptr;
 }
@@ -444,7 +491,7 @@ void PhysicsWorld::Place(ColliderSlot& s) {
 }
 
 void PhysicsWorld::SyncStructure() {
-    for (auto& [id, sp] : slots_) {
+    for (ColliderSlot* sp : slots_) {
         ColliderSlot& s = *sp;
         Collider& c = *s.collider;
         const Transform& t = c.transform();
@@ -479,10 +526,10 @@ void PhysicsWorld::SyncStructure() {
         ComputeFrame(s, t.localToWorldMatrix());
         Place(s);
     }
-    for (auto& [order, b] : bodies_)
+    for (BodySlot* b : bodies_)
         if (!b->object) {
             PhysObject& o = NewObject(ObjectKind::Body);
-            o.body = b.get();
+            o.body = b;
             b->object = &o;
         }
     for (size_t i = 0; i < objects_.size(); ++i)
@@ -664,7 +711,7 @@ void PhysicsWorld::CleanPairs(PhysObject* o) {
 }
 
 void PhysicsWorld::SyncPoses() {
-    for (auto& op : objects_) {
+    for (PhysObject* op : objects_) {
         PhysObject& o = *op;
         if (!o.object) continue;
         if (o.kind != ObjectKind::Body) {
@@ -743,7 +790,7 @@ void PhysicsWorld::Sync() {
 bool PhysicsWorld::InStep() const {
     if (structureDirty_ || syncedAt_ != engine::detail::transformTick) return false;
     // Collider settings are plain fields: look at them, not at the transforms.
-    for (const ColliderSlot* sp : slotList_) {
+    for (const ColliderSlot* sp : slots_) {
         const ColliderSlot& s = *sp;
         const Collider& c = *s.collider;
         if (!s.placed || s.ownerCheck || s.layer != ClampLayer(c.gameObject().layer) ||
@@ -773,7 +820,7 @@ glm::vec3 PhysicsWorld::BodyCenterOffset(const Rigidbody& rb) const {
 // ------------------------------------------------------------------ step
 
 void PhysicsWorld::ApplyMoves() {
-    for (auto& [order, b] : bodies_) {
+    for (BodySlot* b : bodies_) {
         if (!b->movePosition && !b->moveRotation) continue;
         PhysObject* o = b->object;
         btRigidBody* r = o ? o->rigid() : nullptr;
@@ -791,7 +838,7 @@ void PhysicsWorld::ApplyMoves() {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (auto& [order, b] : bodies_) {
+    for (BodySlot* b : bodies_) {
         PhysObject* o = b->object;
         btRigidBody* r = o ? o->rigid() : nullptr;
         const bool moved = b->movePosition || b->moveRotation;
@@ -813,7 +860,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Step(float dt) {
     Sync();
     ApplyMoves();
-    for (auto& [order, b] : bodies_) {
+    for (BodySlot* b : bodies_) {
         btRigidBody* r = b->object ? b->object->rigid() : nullptr;
         if (r) ApplySettings(*b);
         r = b->object ? b->object->rigid() : nullptr;
@@ -914,8 +961,19 @@ const PhysicsWorld::ContactSet* PhysicsWorld::Touching(const PairKey& k) const {
     return it != touching_.end() && it->key == k ? &*it : nullptr;
 }
 
-bool PhysicsWorld::Overlapping(const PairKey& k) const {
-    return std::binary_search(overlapping_.begin(), overlapping_.end(), k);
+PhysicsCounts PhysicsWorld::Counts() const {
+    PhysicsCounts c;
+    c.colliders = slots_.size();
+    c.bodies = bodies_.size();
+    c.objects = objects_.size();
+    c.bulletObjects = size_t(world_->getNumCollisionObjects());
+    c.contactPairs = contactPairs_.size();
+    c.triggerPairs = triggerPairs_.size();
+    c.contactPoints = touchPoints_.size();
+    c.slotsMade = slotStore_.made();
+    c.bodySlotsMade = bodyStore_.made();
+    c.objectsMade = objectStore_.made();
+    return c;
 }
 
 namespace {
@@ -990,7 +1048,7 @@ void PhysicsWorld::CollectTriggers() {
             // Resting pair: it overlaps exactly as it did.
             for (ColliderSlot* s : other.children) {
                 const PairKey k = KeyOf(t.id, s->id);
-                if (triggerPairs_.count(k)) overlapping_.push_back(k);
+                if (FindPair(triggerPairs_, k)) overlapping_.push_back(k);
             }
             continue;
         }
@@ -1078,32 +1136,32 @@ void PhysicsWorld::DeliverEvents() {
     exits.clear();
     enters.clear();
     stays.clear();
-    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
-        if (Overlapping(it->first)) {
-            stays.push_back({EventKind::Stay, true, it->first});
-            ++it;
-        } else {
-            if (it->second.announced) exits.push_back({EventKind::Exit, true, it->first});
-            it = triggerPairs_.erase(it);
+    // Last step's pairs against this step's findings, both sorted by key: a
+    // pair only in the old list ends, one only in the new list begins.
+    auto merge = [&](PairList& pairs, bool trigger, size_t found, auto keyAt) {
+        pairScratch_.clear();
+        size_t i = 0, j = 0;
+        while (i < pairs.size() || j < found) {
+            if (j == found || (i < pairs.size() && pairs[i].key < keyAt(j))) {
+                if (pairs[i].record.announced) exits.push_back({EventKind::Exit, trigger, pairs[i].key});
+                ++i;
+            } else if (i == pairs.size() || keyAt(j) < pairs[i].key) {
+                pairScratch_.push_back({keyAt(j), PairRecord{}});
+                enters.push_back({EventKind::Enter, trigger, keyAt(j)});
+                ++j;
+            } else {
+                if (trigger) stays.push_back({EventKind::Stay, true, pairs[i].key});
+                pairScratch_.push_back(pairs[i]);
+                ++i;
+                ++j;
+            }
         }
-    }
-    for (auto it = contactPairs_.begin(); it != contactPairs_.end();) {
-        if (Touching(it->first)) {
-            ++it;
-        } else {
-            if (it->second.announced) exits.push_back({EventKind::Exit, false, it->first});
-            it = contactPairs_.erase(it);
-        }
-    }
-    for (const PairKey& k : overlapping_)
-        if (triggerPairs_.emplace(k, PairRecord{}).second) enters.push_back({EventKind::Enter, true, k});
-    for (const ContactSet& set : touching_)
-        if (contactPairs_.emplace(set.key, PairRecord{}).second) enters.push_back({EventKind::Enter, false, set.key});
-
-    auto slot = [this](uint64_t id) -> ColliderSlot* {
-        auto it = slots_.find(id);
-        return it == slots_.end() ? nullptr : it->second.get();
+        pairs.swap(pairScratch_);
     };
+    merge(triggerPairs_, true, overlapping_.size(), [this](size_t j) { return overlapping_[j]; });
+    merge(contactPairs_, false, touching_.size(), [this](size_t j) { return touching_[j].key; });
+
+    auto slot = [this](uint64_t id) { return FindSlot(id); };
     auto bodyOf = [](ColliderSlot* s) -> Rigidbody* { return s && s->owner ? s->owner->rb : nullptr; };
 
     // Exits of pairs that simply drifted apart: both colliders still exist.
@@ -1123,17 +1181,17 @@ void PhysicsWorld::DeliverEvents() {
     }
     auto deliver = [&](const std::vector<PendingEvent>& list) {
         for (const PendingEvent& e : list) {
-            auto& pairs = e.trigger ? triggerPairs_ : contactPairs_;
+            PairList& pairs = e.trigger ? triggerPairs_ : contactPairs_;
             for (int side = 0; side < 2; ++side) {
                 // A callback may have taken either collider out in the meantime.
-                auto it = pairs.find(e.key);
-                if (it == pairs.end()) break;
+                PairRecord* record = FindPair(pairs, e.key);
+                if (!record) break;
                 ColliderSlot* a = slot(e.key.first);
                 ColliderSlot* b = slot(e.key.second);
                 if (!a || !b) break;
                 ColliderSlot* self = side == 0 ? a : b;
                 ColliderSlot* other = side == 0 ? b : a;
-                if (e.kind == EventKind::Enter) it->second.announced |= uint8_t(side == 0 ? 1 : 2);
+                if (e.kind == EventKind::Enter) record->announced |= uint8_t(side == 0 ? 1 : 2);
                 Collision c;
                 if (!e.trigger) c = MakeCollision(*self, *other, Touching(e.key), side == 0);
                 Notify(e.kind, e.trigger, *self->collider, bodyOf(self), *other->collider, &c);
@@ -1520,7 +1578,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));
-    for (auto& [order, b] : bodies_) ApplySettings(*b);
+    for (BodySlot* b : bodies_) ApplySettings(*b);
 }
 
 void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
@@ -1535,7 +1593,7 @@ void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
         layerIgnore_[a] &= ~(1u << b);
         layerIgnore_[b] &= ~(1u << a);
     }
-    for (auto& o : objects_) CleanPairs(o.get());
+    for (PhysObject* o : objects_) CleanPairs(o);
 }
 
 bool PhysicsWorld::LayersIgnored(int a, int b) const {

@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine::detail {
 
@@ -95,6 +94,36 @@ struct PhysObject {
     btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
 };
 
+// Hands out recycled objects: passengers and props turn their bodies off and
+// on all game long, and that must not reach the allocator each time. What is
+// given back is reset by the caller; everything made is freed with the world.
+template <typename T>
+class Recycler {
+public:
+    T* Take() {
+        if (free_.empty()) {
+            made_.push_back(std::make_unique<T>());
+            // Room for every object to come back, so Give never allocates.
+            free_.reserve(made_.size());
+            return made_.back().get();
+        }
+        T* t = free_.back();
+        free_.pop_back();
+        return t;
+    }
+    void Give(T* t) { free_.push_back(t); }
+    size_t made() const { return made_.size(); }
+    size_t spare() const { return free_.size(); }
+    void Clear() {
+        free_.clear();
+        made_.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> made_;
+    std::vector<T*> free_;
+};
+
 struct QueryFilter {
     uint32_t mask = ~0u;
     bool hitTriggers = false;
@@ -160,11 +189,21 @@ public:
     ColliderSlot* SlotOf(const btCollisionObject* obj, int childIndex) const;
     bool Accepts(const ColliderSlot* s, const QueryFilter& f) const;
 
+    PhysicsCounts Counts() const;
+
 private:
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct PairRecord {
         uint8_t announced = 0;  // bit 1: lower id side told of the enter, bit 2: the other
     };
+    struct PairEntry {
+        PairKey key;
+        PairRecord record;
+    };
+    // Pairs sorted by key: found by binary search, walked in key order, and
+    // rebuilt each step by one merge with the step's sorted findings.
+    using PairList = std::vector<PairEntry>;
+    static PairRecord* FindPair(PairList& pairs, const PairKey& k);
     struct ContactSet {
         PairKey key;
         ColliderSlot* a = nullptr;  // lower id
@@ -184,6 +223,9 @@ private:
     static PairKey KeyOf(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
     PhysObject& NewObject(ObjectKind kind);
+    ColliderSlot* FindSlot(uint64_t id) const;
+    // Out of the live list and back to the store (its shape to the graveyard).
+    void ReleaseSlot(ColliderSlot* s);
     void DestroyObject(PhysObject* o);
     void Detach(ColliderSlot& s, bool rebuildNow);
     void Place(ColliderSlot& s);
@@ -209,7 +251,6 @@ private:
     void CollectTriggers();
     void DeliverEvents();
     const ContactSet* Touching(const PairKey& k) const;
-    bool Overlapping(const PairKey& k) const;
     bool MovedSinceLastStep(const PhysObject& o) const { return o.movedStep >= stepCount_; }
     void Notify(EventKind kind, bool trigger, Collider& self, Rigidbody* selfBody, Collider& other,
                 const Collision* collision);
@@ -244,18 +285,23 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    std::map<uint64_t, std::unique_ptr<ColliderSlot>> slots_;  // by collider id
-    std::vector<ColliderSlot*> slotList_;                      // the same, packed for the per-query look
-    std::map<uint64_t, std::unique_ptr<BodySlot>> bodies_;     // by registration order
-    std::unordered_map<const GameObject*, BodySlot*> bodyByObject_;
-    std::vector<std::unique_ptr<PhysObject>> objects_;
+    // Live slots and objects; their storage comes from the recyclers.
+    std::vector<ColliderSlot*> slots_;  // sorted by collider id
+    std::vector<BodySlot*> bodies_;     // by registration order
+    // The first live body registered on each object, sorted by object.
+    std::vector<std::pair<const GameObject*, BodySlot*>> bodyByObject_;
+    std::vector<PhysObject*> objects_;
+    Recycler<ColliderSlot> slotStore_;
+    Recycler<BodySlot> bodyStore_;
+    Recycler<PhysObject> objectStore_;
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     uint64_t nextBodyOrder_ = 1;
     bool structureDirty_ = true;
     uint64_t syncedAt_ = 0;  // transform tick at the end of the last sync
 
-    std::map<PairKey, PairRecord> contactPairs_;
-    std::map<PairKey, PairRecord> triggerPairs_;
+    PairList contactPairs_;
+    PairList triggerPairs_;
+    PairList pairScratch_;  // the merge's output, swapped in
     uint64_t stepCount_ = 1;
 
     // Per-step scratch, kept for its capacity.
@@ -285,6 +331,14 @@ private:
     uint32_t layerIgnore_[32] = {};
     std::set<PairKey> ignoredPairs_;
     std::vector<ColliderSlot*> detachScratch_;  // Unregister's reused copy of a body's colliders
+    // Exits an Unregister owes, gathered before they are told.
+    struct OwedExit {
+        Ref<Collider> other;
+        Ref<Rigidbody> otherBody;
+        bool trigger;
+        bool tellSelf, tellOther;
+    };
+    std::vector<OwedExit> owedExits_;
 };
 
 }  // namespace engine::detail

@@ -251,7 +251,12 @@ const T* Find(std::string_view key) {
 
 void Put(std::string_view key, Value value) {
     Store& s = Opened();
-    s.entries.insert_or_assign(std::string(key), std::move(value));
+    // A key already there is written in place: the game rewrites the same few
+    // keys while it plays, and a copy of the key would be an allocation each time.
+    if (auto it = s.entries.find(key); it != s.entries.end())
+        it->second = std::move(value);
+    else
+        s.entries.emplace(std::string(key), std::move(value));
     s.dirty = true;
 }
 
