@@ -21,6 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Room.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TrailRenderer.h"
@@ -65,6 +66,48 @@ void SetBlend(BlendMode mode) {
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
+
+// A room none of whose openings this camera sees: its walls hide what lies
+// wholly on their far side.
+struct ClosedRoom {
+    glm::mat4 toLocal;
+    Bounds box;
+    bool cameraInside;
+};
+
+struct ClosedRooms {
+    static constexpr int kMax = 8;
+    static constexpr float kMargin = 0.02f;  // metres
+    ClosedRoom rooms[kMax];
+    int count = 0;
+
+    ClosedRooms(const Frustum& frustum, const glm::vec3& camPos) {
+        for (const Room* room : ComponentRegistry<Room>::All()) {
+            if (!room->isActiveAndEnabled() || count == kMax) continue;
+            const glm::mat4 toWorld = room->transform().localToWorldMatrix();
+            const bool openingInView = std::any_of(room->openings.begin(), room->openings.end(),
+                                                   [&](const Bounds& o) { return frustum.Visible(o.Transformed(toWorld)); });
+            if (openingInView) continue;
+            const glm::mat4 toLocal = glm::inverse(toWorld);
+            rooms[count++] = {toLocal, room->box, room->box.Contains(glm::vec3(toLocal * glm::vec4(camPos, 1.f)))};
+        }
+    }
+    // Bounds in world space; boxes taken into a room's space only grow, and
+    // a margin more keeps a wall whose face is the room's (to a centimetre or
+    // two: walls are built to the same sizes, and rounded) on both sides, so
+    // it is drawn.
+    bool Hide(const Bounds& world) const {
+        for (int k = 0; k < count; ++k) {
+            const ClosedRoom& r = rooms[k];
+            Bounds b = world.Transformed(r.toLocal);
+            b.extents += glm::vec3(kMargin);
+            const bool within = glm::all(glm::greaterThanEqual(b.min(), r.box.min())) &&
+                                glm::all(glm::lessThanEqual(b.max(), r.box.max()));
+            if (r.cameraInside ? !b.Intersects(r.box) : within) return true;
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -778,6 +821,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
     const Frustum frustum(viewProj);
     const glm::vec3 camPos = cam.transform().position();
     const RenderSettings& settings = RenderSettings::active();
+    const ClosedRooms rooms(frustum, camPos);
     static std::vector<Draw> pool;  // kept for its capacity
     std::vector<Draw> draws;
     draws.swap(pool);
@@ -788,7 +832,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         const Mesh& mesh = *mr->mesh;
         const glm::mat4 model = mr->transform().localToWorldMatrix();
         const Bounds wb = mesh.bounds.Transformed(model);
-        if (!frustum.Visible(wb)) continue;
+        if (!frustum.Visible(wb) || rooms.Hide(wb)) continue;
         GpuMesh* gm = MeshFor(mesh);
         if (!gm) continue;
         // Small on screen: a coarser level (its ranges follow the full index list).

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/Room.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Button.h"
 #include "game/interaction/PickableObject.h"
@@ -328,6 +329,14 @@ CabinParts BuildCabin(Transform& root, engine::Button* placeButton) {
     auto& cabin = GameObject::Create("Cabin", &root);
     Transform* c = &cabin.transform();
     BuildShell(c);
+    // The shell's walls hide the seats and passengers from the apron, and the
+    // apron from the aisle, but through the doorway (the hull and the wall
+    // around it). The box is the walls' inner faces: the walls themselves,
+    // which stick out through the hull, are always drawn.
+    auto& room = cabin.AddComponent<engine::Room>();
+    room.box = engine::Bounds::FromMinMax({-1.9f, kCabinFloorY, -19.95f}, {1.9f, kCabinFloorY + 2.7f, 15.95f});
+    room.openings.push_back(engine::Bounds::FromMinMax({-2.25f, kCabinFloorY, kDoorZ - 0.7f},
+                                                       {-1.8f, kCabinFloorY + 2.2f, kDoorZ + 0.7f}));
     BuildGalley(c);
     DoorCrew(c);
     BuildSeats(c, parts);

@@ -17,6 +17,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Room.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -298,6 +299,69 @@ TEST_F(DisplayTest, FarMeshesDrawFewerTrianglesNearOnesTheFullMesh) {
             EXPECT_EQ(drawn, whole);
         }
         EXPECT_TRUE(Near(f->GetPixel(240, 135), {0.1f, 0.9f, 0.2f}, 0.05f)) << "drawn where it stands";
+    }
+}
+
+// A closed room (turned and moved, as a cabin in its level) with a doorway
+// in one wall: from outside, what is wholly inside is not drawn unless the
+// doorway is in view; from inside, what is wholly outside likewise; a wall
+// whose face is (nearly) the room's own is drawn from both sides. Each shape has a
+// triangle count of its own, so a frame's total tells which were drawn; each
+// view is drawn with the room switched off too, to show what it would hide.
+TEST_F(DisplayTest, RoomWallsHideWhatIsBehindThemButThroughTheDoorway) {
+    Camera& cam = MainCamera({0, 0, 0});
+    cam.clearWithSky = false;
+    auto& roomGo = GameObject::Create("Room");
+    Transform& space = roomGo.transform();
+    space.localPosition = {5, 0, -3};
+    space.SetLocalEulerAngles({0, 90, 0});
+    auto& room = roomGo.AddComponent<Room>();
+    room.box = Bounds::FromMinMax({-2, -1, -2}, {2, 1, 2});
+    room.openings.push_back(Bounds::FromMinMax({1.9f, -0.6f, -0.4f}, {2.1f, 0.6f, 0.4f}));  // in the +x wall
+    auto shape = [&](const char* name, std::shared_ptr<Mesh> mesh, glm::vec3 local, glm::vec3 scale) {
+        auto& go = GameObject::Create(name);
+        go.transform().localPosition = space.TransformPoint(local);
+        go.transform().localRotation = space.localRotation;
+        go.transform().localScale = scale;
+        auto& mr = go.AddComponent<MeshRenderer>();
+        mr.mesh = std::move(mesh);
+        mr.SetSharedMaterial(Material::Create(name, {0.8f, 0.8f, 0.8f, 1}));
+    };
+    enum Shape { kNone = 0, kInside = 1, kOutside = 2, kWall = 4 };
+    shape("inside", MeshFactory::Plane(1, 1, 2), {0, 0, 0}, glm::vec3(1.f));       // 8 triangles
+    shape("outside", MeshFactory::Plane(1, 1, 3), {0, 0, -9}, glm::vec3(1.f));     // 18
+    // 12: the -z wall, its inner face a centimetre off the room's box, as a
+    // wall built to the box's size may be after rounding.
+    shape("wall", MeshFactory::Box(), {0, 0, -2.06f}, {4.f, 2.f, 0.1f});
+    auto drawn = [](int triangles) {
+        for (int set = 0; set < 8; ++set)
+            if ((set & kInside ? 8 : 0) + (set & kOutside ? 18 : 0) + (set & kWall ? 12 : 0) == triangles) return set;
+        return -1;
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 eye, target;  // in the room's space
+        int hidden;
+    };
+    const Case cases[] = {
+        {"outside, the doorway out of view", {0, 0.5f, -6}, {-6, 0, 0}, kInside},
+        {"outside, the doorway in view", {7, 0.5f, 0}, {0, 0, 0}, kNone},
+        {"inside, the doorway out of view", {-1.5f, 0.2f, 1.8f}, {-1.5f, 0, -9}, kOutside},
+        {"inside, the doorway in view", {1.5f, 0.2f, 1.8f}, {0, 0, -9}, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam.transform().localPosition = space.TransformPoint(c.eye);
+        cam.transform().LookAt(space.TransformPoint(c.target));
+        room.SetEnabled(false);
+        Frame();
+        const int all = drawn(display_->meshTriangles());
+        room.SetEnabled(true);
+        Frame();
+        const int shown = drawn(display_->meshTriangles());
+        ASSERT_GE(all, 0);
+        EXPECT_EQ(all & (c.hidden | kWall), c.hidden | kWall) << "the view takes in what the case is about";
+        EXPECT_EQ(shown, all & ~c.hidden);
     }
 }
 
