@@ -94,7 +94,12 @@ void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick,
     auto& close = MakeButton(root, "altButton", "CLOSE", corner, slot, size, palette::kButtonBlue, 48);
     for (auto* b : {&pick, &drop, &close}) b->gameObject().SetActive(false);
 
-    // The movement stick's ring where the left thumb rests.
+    // The movement stick's ring where the left thumb rests, over a dark disc
+    // so that it reads on the bright cabin walls as well as on the sky.
+    auto& stickBase =
+        Panel(root, "moveJoystickBase", {0.f, 0.f}, {260, 260}, {236, 236}, {0.05f, 0.07f, 0.12f, 0.3f}, false);
+    stickBase.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::Circle);
+    stickBase.raycastTarget = false;
     auto& stickRing =
         Panel(root, "moveJoystickRing", {0.f, 0.f}, {260, 260}, {240, 240}, {1.f, 1.f, 1.f, 0.35f}, false);
     stickRing.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::JoystickRing);
@@ -108,6 +113,7 @@ void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick,
     view.joystick = &stick;
     view.ring = &stickRing;
     view.knob = &knob;
+    view.base = &stickBase;
 
     // Above the stick, where the left thumb reaches: a phone has no Shift key.
     auto& run = MakeButton(root, "runBtn", "RUN", {0.f, 0.f}, {260, 470}, {220, 100}, palette::kPanel, 40);

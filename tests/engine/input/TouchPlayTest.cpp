@@ -75,6 +75,9 @@ TEST_F(TouchPlayTest, OneThumbMovesTheOtherLooksAndAThirdFingerTapsAButton) {
     btnObj.AddComponent<Image>();
     int clicks = 0;
     btnObj.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    auto& baseObj = GameObject::Create("base", &canvasObj.transform());
+    baseObj.AddComponent<RectTransform>();
+    auto& base = baseObj.AddComponent<Image>();
     auto& ringObj = GameObject::Create("ring", &canvasObj.transform());
     ringObj.AddComponent<RectTransform>();
     auto& ring = ringObj.AddComponent<Image>();
@@ -85,8 +88,10 @@ TEST_F(TouchPlayTest, OneThumbMovesTheOtherLooksAndAThirdFingerTapsAButton) {
     view.joystick = &stick;
     view.ring = &ring;
     view.knob = &knob;
+    view.base = &base;
     Frame();
     const float idleAlpha = ring.color.a;
+    const float idleBase = base.color.a;
     EXPECT_FLOAT_EQ(stick.opacity, stick.idleOpacity);
 
     const float w = float(Screen::width()), h = float(Screen::height());
@@ -107,6 +112,7 @@ TEST_F(TouchPlayTest, OneThumbMovesTheOtherLooksAndAThirdFingerTapsAButton) {
     EXPECT_NEAR(stick.axis.x, 0.f, 0.05f);
     EXPECT_GT(stick.opacity, MoveJoystick::kInUseOpacity);
     EXPECT_GT(ring.color.a, idleAlpha);
+    EXPECT_GT(base.color.a, idleBase);
     EXPECT_GT(knobObj.GetComponent<RectTransform>()->anchoredPosition.y, 40.f);
 
     // A third finger taps the button while both thumbs stay down.
@@ -130,11 +136,13 @@ TEST_F(TouchPlayTest, OneThumbMovesTheOtherLooksAndAThirdFingerTapsAButton) {
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_FLOAT_EQ(stick.opacity, stick.idleOpacity);
     EXPECT_FLOAT_EQ(ring.color.a, idleAlpha);
+    EXPECT_FLOAT_EQ(base.color.a, idleBase);
 
-    // Without the touch controls (desktop play) the ring is not shown.
+    // Without the touch controls (desktop play) the stick is not shown.
     Input::SetTouchControls(false);
     Frame();
     EXPECT_FALSE(ringObj.activeSelf());
+    EXPECT_FALSE(baseObj.activeSelf());
 }
 
 }  // namespace
