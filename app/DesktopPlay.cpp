@@ -30,7 +30,7 @@ void DesktopPlay::Start() {
                                                "drag anywhere else to look\n"
                                                "click buttons and things to tap them  ·  Esc pause"
                                              : "Click to look around  ·  WASD move  ·  Shift run\n"
-                                               "Space jump  ·  E pick / close  ·  Q drop\n"
+                                               "Space jump  ·  E pick / use  ·  Q drop\n"
                                                "Tab free the mouse  ·  Esc pause",
                       26, {0.5f, 0.5f}, {0, 0}, {680, 124});
     hints_ = &box.gameObject();

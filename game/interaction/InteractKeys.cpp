@@ -14,7 +14,8 @@ bool ClickIfShown(const engine::Ref<engine::Button>& button) {
 void InteractKeys::Update() {
     using engine::Input;
     if (Input::GetKeyDown(engine::KeyCode::E) || Input::GetGamepadButtonDown(engine::GamepadButton::West)) {
-        if (!ClickIfShown(pickBtn)) ClickIfShown(altButton);
+        bool clicked = ClickIfShown(pickBtn) || ClickIfShown(altButton);
+        for (const auto& b : actionButtons) clicked = clicked || ClickIfShown(b);
     }
     if (Input::GetKeyDown(engine::KeyCode::Q) || Input::GetGamepadButtonDown(engine::GamepadButton::North))
         ClickIfShown(dropBtn);

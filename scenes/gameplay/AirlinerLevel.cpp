@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/InteractKeys.h"
 #include "game/interaction/PickableObject.h"
 #include "game/missions/GameplayManager.h"
 #include "game/missions/MissionDropPoint.h"
@@ -49,6 +50,8 @@ void BuildAirlinerLevel(engine::Scene&, const PlayerParts& player, const ShellPa
     auto& level = GameObject::Create("AirlinerLevel");
     Transform& root = level.transform();
     const MissionUi ui = BuildMissionUi();
+    // E on a desktop: the missions' one-choice buttons, after pick and close.
+    if (player.keys) player.keys->actionButtons = {ui.placeButton, ui.scannerButton};
 
     // The objective bar starts (and lays its entries out) before the flow
     // runs the missions' set-up; the flow then sets every mission up in the

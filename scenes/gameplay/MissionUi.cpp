@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "game/interaction/ReleasePointerOnShow.h"
 #include "game/state/HudFocus.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/gameplay/LevelParts.h"
@@ -82,6 +83,7 @@ MissionUi BuildMissionUi() {
     // Held to the right edge, between the guide's box and the drop button, so
     // the two never meet however wide the screen is.
     auto& panel = Panel(root, "securityUI", {1.f, 0.f}, {-340.f, 500.f}, {600.f, 360.f}, palette::kPanel);
+    panel.gameObject().AddComponent<game::ReleasePointerOnShow>();
     ui.securityUI = &panel.gameObject();
     Label(panel.transform(), "securityUITitle", "SCAN RESULT", 42, {0.5f, 1.f}, {0.f, -40.f}, {560.f, 64.f},
           TextAnchor::MiddleCenter, {1.f, 0.85f, 0.3f, 1.f}, true);

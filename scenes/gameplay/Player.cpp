@@ -67,8 +67,8 @@ GameObject& BuildHand(engine::Transform& camera, engine::MoveJoystick& stick) {
     return hand;
 }
 
-void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick,
-              engine::FirstPersonController& fpc) {
+game::InteractKeys& BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick,
+                             engine::FirstPersonController& fpc) {
     using namespace scenes::ui;
     // Below the shell's panels, so a pause or level-complete panel covers it.
     auto& canvas = MakeCanvas("PlayerHud", 5);
@@ -133,6 +133,7 @@ void BuildHud(game::PickDropController& controller, engine::MoveJoystick& stick,
     keys.pickBtn = &pick;
     keys.dropBtn = &drop;
     keys.altButton = &close;
+    return keys;
 }
 
 }  // namespace
@@ -174,11 +175,11 @@ PlayerParts BuildPlayer(engine::Scene&, const ShellParts& shell) {
     controller.pickableLayer = engine::LayerMask::GetMask({"Default", "Pickable"});
 
     BuildHand(camObj.transform(), stick);
-    BuildHud(controller, stick, fpc);
+    auto& keys = BuildHud(controller, stick, fpc);
 
     // The shell's handler gives the player's camera to the weapons.
     if (shell.handler) shell.handler->mainCam = &camera;
-    return {&body.transform(), &rig.transform(), &camera, &controller};
+    return {&body.transform(), &rig.transform(), &camera, &controller, &keys};
 }
 
 }  // namespace scenes

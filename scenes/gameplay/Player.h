@@ -10,8 +10,9 @@ class Transform;
 }  // namespace engine
 
 namespace game {
+class InteractKeys;
 class PickDropController;
-}
+}  // namespace game
 
 namespace scenes {
 
@@ -21,6 +22,7 @@ struct PlayerParts {
     engine::Transform* cameraRig = nullptr;  // the body's child that holds the camera
     engine::Camera* camera = nullptr;
     game::PickDropController* hands = nullptr;
+    game::InteractKeys* keys = nullptr;  // the desktop's keys for the HUD's buttons
 };
 
 // Builds it at the start outside the aircraft, near the security area,

@@ -90,7 +90,8 @@ TEST_F(GuideTest, FortyCharactersTakeOnePointTwoSecondsThenTheLinePauses) {
 // A set asked for while another types is not lost (the player would be left
 // reading the last task's words) and does not cut the playing one short.
 TEST_F(GuideTest, ARequestWhileASetPlaysStartsWhenItEnds) {
-    auto& guide = Guide({{"thanks", {"Thanks!", "Claim your reward."}}, {"old", {"x"}}, {"next", {"Find my hat."}}});
+    auto& guide =
+        Guide({{"thanks", {"Thanks!", "Claim your reward."}}, {"old", {"x"}}, {"next", {"Find my hat."}}});
     Frames(1);
     const double t0 = rt.clock.time;
     ASSERT_TRUE(guide.StartDialogue("thanks"));
