@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/MoveJoystick.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/sdk/AdSimulation.h"
 #include "engine/ui/EventSystem.h"
 #include "game/state/MG_UIManager.h"
 #include "scenes/common/UiKit.h"
@@ -80,7 +81,9 @@ void DesktopPlay::Update() {
         Input::SetPointerCaptured(!Input::pointerCaptured());
         return;
     }
-    if (panelOpen || Input::touchControls()) {
+    // A full-screen ad is closed with its X, clicked like a panel's button.
+    const bool adOpen = engine::sdk::AdSimulation::Get().fullScreen() != nullptr;
+    if (panelOpen || adOpen || Input::touchControls()) {
         // Touch play looks by dragging, never with a captured mouse.
         Input::SetPointerCaptured(false);
         return;

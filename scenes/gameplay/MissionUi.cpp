@@ -25,6 +25,7 @@ constexpr int kObjectiveEntries = 3;
 GameObject& ResultPanel(Transform& root, const std::string& name, const std::string& title,
                         const std::string& line, glm::vec4 titleColor) {
     auto& shade = FullScreenPanel(root, name, {0.f, 0.f, 0.f, 0.6f}).gameObject();
+    shade.AddComponent<game::ReleasePointerOnShow>();
     // Opaque: the HUD behind (the countdown's "0s", the anger meter) showed through the words.
     glm::vec4 boxColor = palette::kPanel;
     boxColor.a = 1.f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
+#include "game/interaction/ReleasePointerOnShow.h"
 #include "game/menus/RateUsPopup.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/menu/MenuWidgets.h"
@@ -18,6 +19,7 @@ void BuildRateUsPopup() {
     auto& root = Fill(canvas.transform(), "RateUsPopup");
 
     auto& bg = FullScreenPanel(root.transform(), "rateUsBG", {0.f, 0.f, 0.f, 0.6f}).gameObject();
+    bg.AddComponent<game::ReleasePointerOnShow>();
     bg.SetActive(false);
 
     auto& panelShade = Fill(root.transform(), "rateUsPanel");

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/sdk/AdSimulation.h"
 #include "game/state/MG_UIManager.h"
 #include "scenes/BuildList.h"
 #include "support/PrefsFixture.h"
@@ -103,6 +104,39 @@ TEST_F(DesktopPlayTest, HintsShowUntilThePlayerHasMovedAndLooked) {
     app::DesktopPlay::AttachTo(rt.activeScene());
     rt.RunFrames(2);
     EXPECT_EQ(hints(), nullptr);
+}
+
+// Whatever asks for a click while the mouse is held for looking gives it
+// back: a held mouse cannot click the interface.
+TEST_F(DesktopPlayTest, AdsAndPanelsOfButtonsGiveTheHeldMouseBack) {
+    const glm::vec2 view{Screen::width() * 0.5f, Screen::height() * 0.45f};
+    auto& ads = engine::sdk::AdSimulation::Get();
+    ClickAt(view);
+    ASSERT_TRUE(Input::pointerCaptured());
+    bool closed = false;
+    engine::sdk::FullScreenAd ad;
+    ad.format = "INTER";
+    ad.onClosed = [&closed] { closed = true; };
+    ASSERT_TRUE(ads.OpenFullScreen(ad));
+    rt.Step(1.f / 60);
+    EXPECT_FALSE(Input::pointerCaptured()) << "the ad's X needs the mouse";
+    ClickAt(view);
+    EXPECT_FALSE(Input::pointerCaptured()) << "a click on the ad does not take it";
+    ads.CloseFullScreen();
+    rt.RunFrames(2);
+    EXPECT_TRUE(closed);
+
+    for (const char* panel : {"levelFailedUi", "levelCompleteUi", "rateUsBG", "securityUI"}) {
+        ClickAt(view);
+        ASSERT_TRUE(Input::pointerCaptured()) << panel;
+        GameObject* go = rt.FindByPath(std::string("**/") + panel);
+        ASSERT_NE(go, nullptr) << panel;
+        go->SetActive(true);
+        rt.Step(1.f / 60);
+        EXPECT_FALSE(Input::pointerCaptured()) << panel;
+        go->SetActive(false);
+        rt.Step(1.f / 60);
+    }
 }
 
 }  // namespace
