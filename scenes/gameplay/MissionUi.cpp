@@ -105,8 +105,9 @@ MissionUi BuildMissionUi() {
                                     {320.f, 120.f}, palette::kButtonGreen, 46);
     ui.rejectedButton = &MakeButton(root, "rejectedButton", "REJECT", {0.62f, 0.2f}, {0.f, 0.f},
                                     {320.f, 120.f}, palette::kButtonRed, 46);
+    // Green as PICK is: beside the orange DROP it must not read as the same kind of press.
     ui.placeButton = &MakeButton(root, "placeButton", "PLACE BAG", {0.5f, 0.2f}, {0.f, 0.f}, {360.f, 120.f},
-                                 palette::kButton, 44);
+                                 palette::kButtonGreen, 44);
     for (engine::Button* b : {ui.scannerButton, ui.acceptedButton, ui.rejectedButton, ui.placeButton})
         b->gameObject().SetActive(false);
 
