@@ -96,14 +96,13 @@ int main(int argc, char** argv) {
             rows.push_back({std::string("  frames of 3000 that allocate, ") + mode, Fmt("%.0f", f), "0"});
         }
     }
-    const Collector::Result* p50 = find("BM_PileFrame/50");
-    const Collector::Result* p800 = find("BM_PileFrame/800");
-    if (p50 && p800 && p50->counters.count("us/awake body") && p800->counters.count("us/awake body")) {
-        const double a = p50->counters.at("us/awake body"), b = p800->counters.at("us/awake body");
-        summary["pile_us_per_body_50"] = a;
-        summary["pile_us_per_body_800"] = b;
-        summary["pile_per_body_ratio_800_to_50"] = b / a;
-        rows.push_back({"pile: cost per awake body 800 vs 50", Fmt("%.2fx", b / a), "<= 1.5x"});
+    // Paired 50/800 rounds in one benchmark: steadier than two separate runs.
+    if (auto* g = find("BM_PileGrowth"); g && g->counters.count("ratio 800/50")) {
+        summary["pile_us_per_body_50"] = g->counters.at("us/body 50");
+        summary["pile_us_per_body_800"] = g->counters.at("us/body 800");
+        summary["pile_per_body_ratio_800_to_50"] = g->counters.at("ratio 800/50");
+        rows.push_back({"pile: cost per awake body 800 vs 50", Fmt("%.2fx", g->counters.at("ratio 800/50")),
+                        "<= 1.5x"});
     }
     if (auto* with = find("BM_Raycast100/1"), *without = find("BM_Raycast100/0");
         with && without && without->ms > 0) {

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -89,49 +90,126 @@ void BM_FixedStep50Bodies(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStep50Bodies)->Unit(benchmark::kMicrosecond);
 
-// A pile of N loose boxes on a floor, kept awake. The figure is the step's
-// cost per awake body, which should stay flat as the pile grows.
-void BM_PileFrame(benchmark::State& state) {
-    const int n = int(state.range(0));
-    Runtime rt;
-    GameObject& floor = GameObject::Create("floor");
-    floor.transform().localPosition = {0, -0.5f, 0};
-    floor.AddComponent<BoxCollider>().size = {200, 1, 200};
-    // Four layers on a square footprint that grows with the count, so every
-    // box has about as many neighbours whatever N is.
-    const int side = std::max(1, int(std::ceil(std::sqrt(n / 4.0))));
-    Lcg rng;
-    std::vector<Rigidbody*> boxes;
-    for (int i = 0; i < n; ++i) {
-        GameObject& go = GameObject::Create("box" + std::to_string(i));
-        const int layer = i / (side * side), cell = i % (side * side);
-        go.transform().localPosition = {0.55f * float(cell % side) + 0.05f * rng.Next(), 0.25f + 0.45f * float(layer),
-                                        0.55f * float(cell / side) + 0.05f * rng.Next()};
-        go.AddComponent<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
-        boxes.push_back(&go.AddComponent<Rigidbody>());
-    }
-    PhysicsSystem& physics = PhysicsSystem::Ensure();
-    for (int i = 0; i < 25; ++i) physics.FixedStep(0.02f);
-    int step = 0;
-    int64_t awake = 0;
-    for (auto _ : state) {
-        if (step++ % 25 == 0) {
-            state.PauseTiming();
-            for (Rigidbody* b : boxes) b->SetVelocity({rng.Next() - 0.5f, 1.5f * rng.Next(), rng.Next() - 0.5f});
-            state.ResumeTiming();
-        }
-        physics.FixedStep(0.02f);
-        state.PauseTiming();
-        for (Rigidbody* b : boxes) awake += b->IsSleeping() ? 0 : 1;
-        state.ResumeTiming();
-    }
-    const double perStep = double(awake) / double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["awake"] = perStep;
-    // Seconds per step / awake bodies, shown in microseconds.
-    state.counters["us/awake body"] =
-        benchmark::Counter(double(state.iterations()) * std::max(perStep, 1.0) / 1e6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// This thread's CPU time: on a shared machine the wall clock also counts the
+// time other programs had the core.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
-BENCHMARK(BM_PileFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// N loose boxes on a floor, kept awake, in heaps of 50 set apart: every box
+// has the same neighbours at every N, so the work per box is the same and
+// the step's cost per awake box should stay flat as N grows. A cycle starts
+// from the stacked heaps (the boxes are thrown up, fly, land and settle), so
+// every size is measured over the same phases however many cycles it runs.
+class Pile {
+public:
+    static constexpr int kHeap = 50, kCycle = 25;
+    explicit Pile(int n) {
+        GameObject& floor = GameObject::Create("floor");
+        floor.transform().localPosition = {0, -0.5f, 0};
+        floor.AddComponent<BoxCollider>().size = {400, 1, 400};
+        // A heap: four layers on a 4 x 4 footprint, about 2.2 m across;
+        // heaps 2 m apart on a square grid.
+        const int heaps = (n + kHeap - 1) / kHeap;
+        const int perRow = std::max(1, int(std::ceil(std::sqrt(double(heaps)))));
+        for (int i = 0; i < n; ++i) {
+            const int heap = i / kHeap, k = i % kHeap;
+            const float hx = 4.2f * float(heap % perRow), hz = 4.2f * float(heap / perRow);
+            const int layer = k / 16, cell = k % 16;
+            GameObject& go = GameObject::Create("box" + std::to_string(i));
+            stacked_.push_back({hx + 0.55f * float(cell % 4) + 0.05f * rng_.Next(), 0.25f + 0.45f * float(layer),
+                                hz + 0.55f * float(cell / 4) + 0.05f * rng_.Next()});
+            go.transform().localPosition = stacked_.back();
+            go.AddComponent<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+            boxes_.push_back(&go.AddComponent<Rigidbody>());
+        }
+        physics_ = &PhysicsSystem::Ensure();
+        // The first landings are not what a steady pile does.
+        for (int c = 0; c < 4; ++c) Cycle();
+    }
+    // One cycle; the CPU seconds its steps took.
+    double Cycle() {
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            Transform& t = boxes_[i]->transform();
+            t.SetPosition(stacked_[i]);
+            t.SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            boxes_[i]->SetAngularVelocity(glm::vec3(0.f));
+            boxes_[i]->SetVelocity({rng_.Next() - 0.5f, 1.5f * rng_.Next(), rng_.Next() - 0.5f});
+        }
+        double seconds = 0;
+        lastAwake_ = 0;
+        for (int i = 0; i < kCycle; ++i) {
+            const double t0 = ThreadSeconds();
+            physics_->FixedStep(0.02f);
+            seconds += ThreadSeconds() - t0;
+            for (Rigidbody* b : boxes_) lastAwake_ += b->IsSleeping() ? 0 : 1;
+            contacts_ += int64_t(physics_->counts().contactPoints);
+        }
+        awake_ += lastAwake_;
+        steps_ += kCycle;
+        return seconds;
+    }
+    // µs per awake box and step in the last cycle.
+    double LastPerBody(double seconds) const { return seconds * 1e6 / double(std::max<int64_t>(lastAwake_, 1)); }
+    double awakePerStep() const { return double(awake_) / double(std::max<int64_t>(steps_, 1)); }
+    double contactsPerBox() const { return double(contacts_) / double(std::max<int64_t>(awake_, 1)); }
+
+private:
+    Runtime rt_;  // first: the scene lives in it
+    Lcg rng_;
+    std::vector<Rigidbody*> boxes_;
+    std::vector<glm::vec3> stacked_;
+    PhysicsSystem* physics_ = nullptr;
+    int64_t awake_ = 0, contacts_ = 0, steps_ = 0, lastAwake_ = 0;
+};
+
+void BM_PileFrame(benchmark::State& state) {
+    Pile pile(int(state.range(0)));
+    std::vector<double> perBody;
+    for (auto _ : state) {
+        const double seconds = pile.Cycle();
+        perBody.push_back(pile.LastPerBody(seconds));
+        state.SetIterationTime(seconds);
+    }
+    state.counters["awake"] = pile.awakePerStep();
+    // The same at every N when the work per box is.
+    state.counters["contacts/box"] = pile.contactsPerBox();
+    // The median cycle: a cycle another program's burst slowed does not move it.
+    state.counters["us/awake body"] = Median(perBody);
+}
+BENCHMARK(BM_PileFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+
+// The growth figure: 50 and 800 boxes measured in turn, five times over, each
+// 800 right after its 50 (a paired run: what else the machine does then hits
+// both alike); the median of the five ratios.
+void BM_PileGrowth(benchmark::State& state) {
+    std::vector<double> ratios, small, large;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            auto measure = [](int n, int cycles) {
+                Pile pile(n);
+                std::vector<double> perBody;
+                for (int c = 0; c < cycles; ++c) perBody.push_back(pile.LastPerBody(pile.Cycle()));
+                return Median(perBody);
+            };
+            const double a = measure(50, 40), b = measure(800, 5);
+            small.push_back(a);
+            large.push_back(b);
+            ratios.push_back(b / a);
+        }
+    }
+    state.counters["us/body 50"] = Median(small);
+    state.counters["us/body 800"] = Median(large);
+    state.counters["ratio 800/50"] = Median(ratios);
+}
+BENCHMARK(BM_PileGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -174,6 +175,7 @@ void PhysicsWorld::Register(Collider& c) {
     slot->world = this;
     slot->collider = &c;
     slot->controller = dynamic_cast<CharacterController*>(&c);
+    slot->transform = &c.transform();
     slot->id = c.colliderId();
     c.slot_ = slot;
     // Ids only grow, so a new collider goes last; one enabled again goes back to its place.
@@ -275,6 +277,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     BodySlot* b = bodyStore_.Take();
     b->world = this;
     b->rb = &rb;
+    b->transform = &rb.transform();
     b->order = nextBodyOrder_++;
     rb.slot_ = b;
     const GameObject* go = &rb.gameObject();
@@ -348,8 +351,14 @@ void PhysicsWorld::WakeTouching(const btCollisionObject* obj) {
     }
 }
 
+void PhysicsWorld::UpdateBounds(btCollisionObject* obj) {
+    world_->updateSingleAabb(obj);
+    ++broadphaseChanges_;
+}
+
 void PhysicsWorld::RemoveFromWorld(PhysObject& o) {
     if (!o.object || !o.object->getBroadphaseHandle()) return;
+    ++broadphaseChanges_;
     // Bodies resting on this one must not hang in the air once it is gone.
     WakeTouching(o.object.get());
     if (btRigidBody* r = o.rigid())
@@ -384,6 +393,7 @@ void PhysicsWorld::Detach(ColliderSlot& s, bool rebuildNow) {
         DestroyObject(o);
         return;
     }
+    RefreshLayers(*o);
     o->dirty = true;
     if (rebuildNow) Rebuild(*o);
 }
@@ -451,7 +461,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderSlot& s) {
 }  // namespace
 
 void PhysicsWorld::ComputeFrame(ColliderSlot& s, const glm::mat4& m) {
-    s.worldMatrix = m;
     const Transform& t = s.collider->transform();
     if (s.controller) {
         // Controllers stay upright whatever the object's rotation.
@@ -471,6 +480,7 @@ void PhysicsWorld::Place(ColliderSlot& s) {
         o.body = s.owner;  // triggers of a body keep it for the callbacks, not for motion
         o.children.push_back(&s);
         s.object = &o;
+        RefreshLayers(o);
         o.dirty = true;
     } else {
         BodySlot& b = *s.owner;
@@ -485,24 +495,32 @@ void PhysicsWorld::Place(ColliderSlot& s) {
                              [](const ColliderSlot* x, const ColliderSlot* y) { return x->id < y->id; });
         o.children.insert(pos, &s);
         s.object = &o;
+        RefreshLayers(o);
         o.dirty = true;
     }
     s.placed = true;
 }
 
-void PhysicsWorld::SyncStructure() {
+void PhysicsWorld::RefreshLayers(PhysObject& o) {
+    o.layers = 0;
+    for (const ColliderSlot* c : o.children) o.layers |= 1u << c->layer;
+}
+
+void PhysicsWorld::SyncStructure(bool afterStep) {
     for (ColliderSlot* sp : slots_) {
         ColliderSlot& s = *sp;
+        const Transform& t = *s.transform;
+        const bool chainSame = s.placed && !s.ownerCheck && !ChainMovedSince(&t, s.seenAt);
+        if (chainSame && afterStep) continue;
         Collider& c = *s.collider;
-        const Transform& t = c.transform();
         const bool trigger = !s.controller && c.isTrigger;
         const ColliderShape desc = c.shape();
         const int layer = ClampLayer(c.gameObject().layer);
         if (layer != s.layer) {
             s.layer = layer;
+            if (s.object) RefreshLayers(*s.object);
             CleanPairs(s.object);
         }
-        const bool chainSame = s.placed && !s.ownerCheck && !ChainMovedSince(&t, s.seenAt);
         s.ownerCheck = false;
         if (chainSame && desc == s.desc && trigger == s.trigger) continue;
         s.seenAt = engine::detail::transformTick;
@@ -573,8 +591,8 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
         else
             world_->addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        ++broadphaseChanges_;
         o.object = std::move(obj);
-        o.anchorWorld = s.worldMatrix;
         o.movedStep = stepCount_;
         return;
     }
@@ -640,8 +658,8 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     if (b.kinematic) body->setActivationState(DISABLE_DEACTIVATION);
     body->setUserPointer(&o);
     world_->addRigidBody(body.get());
+    ++broadphaseChanges_;
     o.object = std::move(body);
-    o.anchorWorld = t.localToWorldMatrix();
     o.movedStep = stepCount_;
     b.seenAt = engine::detail::transformTick;
     b.applied = false;
@@ -718,25 +736,25 @@ void PhysicsWorld::SyncPoses() {
             ColliderSlot& s = *o.children.front();
             if (!s.poseDirty) continue;
             s.poseDirty = false;
-            const glm::mat4 m = s.collider->transform().localToWorldMatrix();
+            const glm::mat4 m = s.transform->localToWorldMatrix();
             ComputeFrame(s, m);
             o.object->setWorldTransform(ToBt(s.framePos, s.frameRot));
-            world_->updateSingleAabb(o.object.get());
-            o.anchorWorld = m;
+            UpdateBounds(o.object.get());
             o.movedStep = stepCount_;
             // A door swung by its transform must not leave a sleeping bag floating.
             if (o.kind == ObjectKind::Static) WakeTouching(o.object.get());
             continue;
         }
         BodySlot& b = *o.body;
-        const Transform& t = b.rb->transform();
+        const Transform& t = *b.transform;
+        bool moved = ChainMovedSince(&t, b.seenAt), childDirty = false;
+        for (const ColliderSlot* s : o.children) childDirty |= s->poseDirty;
+        if (!moved && !childDirty) continue;
         btRigidBody* r = o.rigid();
-        bool moved = false;
         const glm::vec3 anchorPos = t.position();
         const glm::quat anchorRot = t.rotation();
-        if (ChainMovedSince(&t, b.seenAt)) {
+        if (moved) {
             b.seenAt = engine::detail::transformTick;
-            o.anchorWorld = t.localToWorldMatrix();
             const btTransform xf = ToBt(anchorPos + anchorRot * o.com, anchorRot);
             r->setWorldTransform(xf);
             if (!b.kinematic) {
@@ -744,7 +762,6 @@ void PhysicsWorld::SyncPoses() {
                 r->setInterpolationWorldTransform(xf);
                 r->activate(true);
             }
-            moved = true;
         }
         bool childMoved = false, needsRebuild = false;
         const glm::quat inv = glm::inverse(anchorRot);
@@ -752,7 +769,7 @@ void PhysicsWorld::SyncPoses() {
             ColliderSlot& s = *o.children[i];
             if (!s.poseDirty) continue;
             s.poseDirty = false;
-            ComputeFrame(s, s.collider->transform().localToWorldMatrix());
+            ComputeFrame(s, s.transform->localToWorldMatrix());
             const glm::vec3 relPos = inv * (s.framePos - anchorPos);
             const glm::quat relRot = glm::normalize(inv * s.frameRot);
             if (glm::all(glm::lessThan(glm::abs(relPos - s.relPos), glm::vec3(1e-5f))) &&
@@ -774,15 +791,20 @@ void PhysicsWorld::SyncPoses() {
         }
         if (childMoved) o.compound->recalculateLocalAabb();
         if (moved || childMoved) {
-            world_->updateSingleAabb(r);
+            UpdateBounds(r);
             o.movedStep = stepCount_;
         }
     }
 }
 
 void PhysicsWorld::Sync() {
-    if (InStep()) return;
-    SyncStructure();
+    Sync(false);
+}
+
+void PhysicsWorld::Sync(bool afterStep) {
+    if (structureDirty_) afterStep = false;
+    if (!afterStep && InStep()) return;
+    SyncStructure(afterStep);
     SyncPoses();
     syncedAt_ = engine::detail::transformTick;
 }
@@ -819,12 +841,12 @@ glm::vec3 PhysicsWorld::BodyCenterOffset(const Rigidbody& rb) const {
 
 // ------------------------------------------------------------------ step
 
-void PhysicsWorld::ApplyMoves() {
-    for (BodySlot* b : bodies_) {
-        if (!b->movePosition && !b->moveRotation) continue;
+void PhysicsWorld::ApplyMove(BodySlot* b) {
+    {
+        if (!b->movePosition && !b->moveRotation) return;
         PhysObject* o = b->object;
         btRigidBody* r = o ? o->rigid() : nullptr;
-        if (!r) continue;
+        if (!r) return;
         const glm::quat rot =
             b->moveRotation ? *b->moveRotation : ToGlm(r->getWorldTransform().getRotation());
         const glm::vec3 pos = b->movePosition ? *b->movePosition : b->rb->position();
@@ -832,7 +854,7 @@ void PhysicsWorld::ApplyMoves() {
         r->setWorldTransform(xf);
         if (!b->kinematic) r->setInterpolationWorldTransform(xf);
         r->activate(true);
-        world_->updateSingleAabb(r);
+        UpdateBounds(r);
         o->movedStep = stepCount_;
     }
 }
@@ -848,19 +870,30 @@ void PhysicsWorld::WriteBack() {
         const btTransform& xf = r->getWorldTransform();
         const glm::quat rot = glm::normalize(ToGlm(xf.getRotation()));
         const glm::vec3 pos = ToGlm(xf.getOrigin()) - rot * o->com;
-        Transform& t = b->rb->transform();
+        // The body's colliders whose chain has not changed since they were
+        // last seen move only by this write (no game code runs during a
+        // step): their frames follow from it here, and the sync after the
+        // step need not look at them again.
+        for (ColliderSlot* s : o->children) s->riding = !ChainMovedSince(s->transform, s->seenAt);
+        Transform& t = *b->transform;
         t.SetPosition(pos);
         t.SetRotation(rot);
-        o->anchorWorld = t.localToWorldMatrix();
-        b->seenAt = engine::detail::transformTick;
+        const uint64_t now = engine::detail::transformTick;
+        b->seenAt = now;
+        for (ColliderSlot* s : o->children) {
+            if (!s->riding) continue;
+            s->seenAt = now;
+            s->framePos = pos + rot * s->relPos;
+            s->frameRot = rot * s->relRot;
+        }
         o->movedStep = stepCount_;
     }
 }
 
 void PhysicsWorld::Step(float dt) {
     Sync();
-    ApplyMoves();
     for (BodySlot* b : bodies_) {
+        ApplyMove(b);
         btRigidBody* r = b->object ? b->object->rigid() : nullptr;
         if (r) ApplySettings(*b);
         r = b->object ? b->object->rigid() : nullptr;
@@ -869,9 +902,11 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0);
     WriteBack();
     // Triggers and colliders hanging off moved bodies follow before overlaps
-    // are read, and the broadphase pairs catch up with them.
-    Sync();
-    world_->computeOverlappingPairs();
+    // are read, and the broadphase pairs catch up with them (when something
+    // did move: the step itself has just brought them up to date).
+    const uint64_t changes = broadphaseChanges_;
+    Sync(true);
+    if (broadphaseChanges_ != changes) world_->computeOverlappingPairs();
     CollectContacts();
     CollectTriggers();
     DeliverEvents();
@@ -892,9 +927,8 @@ bool PhysicsWorld::PairAllowed(const ColliderSlot* a, const ColliderSlot* b) con
     if (!a || !b || a == b) return false;
     if (a->object && a->object == b->object) return false;
     if (a->owner && a->owner == b->owner) return false;
-    const int la = ClampLayer(a->collider->gameObject().layer);
-    const int lb = ClampLayer(b->collider->gameObject().layer);
-    if (layerIgnore_[la] & (1u << lb)) return false;
+    // The layers as of the last sync: queries and steps sync first.
+    if (layerIgnore_[a->layer] & (1u << b->layer)) return false;
     if (!ignoredPairs_.empty() && ignoredPairs_.count(KeyOf(a->id, b->id))) return false;
     return true;
 }
@@ -905,6 +939,14 @@ bool PhysicsWorld::ObjectsInteract(const btCollisionObject* a, const btCollision
     if (!oa || !ob) return true;
     // Triggers never push; their overlaps are found by CollectTriggers.
     if (oa->kind == ObjectKind::Trigger || ob->kind == ObjectKind::Trigger) return false;
+    if (ignoredPairs_.empty()) {
+        // Two solid objects never share an owner (a body's solid colliders are
+        // all in its one object), so only their layers can keep them apart:
+        // decided without a look at the colliders.
+        for (uint32_t la = oa->layers; la; la &= la - 1)
+            if (ob->layers & ~layerIgnore_[std::countr_zero(la)]) return true;
+        return false;
+    }
     for (const ColliderSlot* x : oa->children)
         for (const ColliderSlot* y : ob->children)
             if (PairAllowed(x, y)) return true;
@@ -928,9 +970,10 @@ void PhysicsWorld::CollectContacts() {
             ColliderSlot* s0 = SlotOf(m->getBody0(), pt.m_index0);
             ColliderSlot* s1 = SlotOf(m->getBody1(), pt.m_index1);
             if (!s0 || !s1 || s0->trigger || s1->trigger || !PairAllowed(s0, s1)) continue;
-            // Contacts are reported only when something dynamic takes part.
-            const bool dyn0 = s0->owner && s0->owner->dynamic();
-            const bool dyn1 = s1->owner && s1->owner->dynamic();
+            // Contacts are reported only when something dynamic takes part
+            // (only a dynamic body's object is neither static nor kinematic).
+            const bool dyn0 = !m->getBody0()->isStaticOrKinematicObject();
+            const bool dyn1 = !m->getBody1()->isStaticOrKinematicObject();
             if (!dyn0 && !dyn1) continue;
             const bool swap = s0->id > s1->id;
             ContactPoint cp;
@@ -1392,7 +1435,7 @@ bool PhysicsWorld::BlocksController(const ColliderSlot& self, const ColliderSlot
 void PhysicsWorld::PlaceController(ColliderSlot& s, const glm::vec3& center) {
     if (!s.object || !s.object->object) return;
     s.object->object->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), ToBt(center)));
-    world_->updateSingleAabb(s.object->object.get());
+    UpdateBounds(s.object->object.get());
     s.framePos = center;
     s.object->movedStep = stepCount_;
 }
@@ -1566,8 +1609,6 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
     PlaceController(*s, pos);
     s->seenAt = engine::detail::transformTick;
     s->poseDirty = false;
-    s->worldMatrix = t.localToWorldMatrix();
-    s->object->anchorWorld = s->worldMatrix;
     const float dt = Runtime::HasCurrent() ? Time::deltaTime() : 0.f;
     velocity = dt > 0.f ? (pos - start) / dt : glm::vec3(0.f);
     return flags;

@@ -28,6 +28,7 @@ void UseBulletMemory();
 struct BodySlot {
     PhysicsWorld* world = nullptr;
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // rb's, kept so the step need not go through the component
     uint64_t order = 0;
     PhysObject* object = nullptr;
     // What the Bullet body was last set up with.
@@ -48,6 +49,7 @@ struct ColliderSlot {
     PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
     CharacterController* controller = nullptr;
+    const Transform* transform = nullptr;  // the collider's, kept as for BodySlot
     uint64_t id = 0;
     PhysObject* object = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -65,8 +67,8 @@ struct ColliderSlot {
     // Pose at the last sync: the transform tick it was read at.
     uint64_t seenAt = 0;
     bool poseDirty = false;
+    bool riding = false;  // WriteBack's note: only its body's write moves it
     bool ownerCheck = false;  // a body appeared above it: find its owner again
-    glm::mat4 worldMatrix{0.f};
     glm::vec3 framePos{0.f};
     glm::quat frameRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 relPos{0.f};  // relative to its body's anchor (compound children)
@@ -86,7 +88,7 @@ struct PhysObject {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionObject> object;
     glm::vec3 com{0.f};  // centre of mass in the anchor's frame
-    glm::mat4 anchorWorld{0.f};
+    uint32_t layers = 0;  // a bit per layer its colliders are on
     bool dirty = true;
     // The world's step count when Bullet last saw this object move (or
     // appear); pairs of objects that have not moved keep their overlap.
@@ -97,30 +99,33 @@ struct PhysObject {
 // Hands out recycled objects: passengers and props turn their bodies off and
 // on all game long, and that must not reach the allocator each time. What is
 // given back is reset by the caller; everything made is freed with the world.
+// Made in runs of kRun side by side: the step walks them all, and neighbours
+// in memory are cheaper to walk than objects strewn over the heap.
 template <typename T>
 class Recycler {
 public:
+    static constexpr size_t kRun = 32;
     T* Take() {
         if (free_.empty()) {
-            made_.push_back(std::make_unique<T>());
+            runs_.push_back(std::make_unique<T[]>(kRun));
             // Room for every object to come back, so Give never allocates.
-            free_.reserve(made_.size());
-            return made_.back().get();
+            free_.reserve(made());
+            // Handed out in address order.
+            for (size_t i = kRun; i-- > 0;) free_.push_back(&runs_.back()[i]);
         }
         T* t = free_.back();
         free_.pop_back();
         return t;
     }
     void Give(T* t) { free_.push_back(t); }
-    size_t made() const { return made_.size(); }
-    size_t spare() const { return free_.size(); }
+    size_t made() const { return runs_.size() * kRun; }
     void Clear() {
         free_.clear();
-        made_.clear();
+        runs_.clear();
     }
 
 private:
-    std::vector<std::unique_ptr<T>> made_;
+    std::vector<std::unique_ptr<T[]>> runs_;
     std::vector<T*> free_;
 };
 
@@ -231,19 +236,26 @@ private:
     void Place(ColliderSlot& s);
     void Rebuild(PhysObject& o);
     void RemoveFromWorld(PhysObject& o);
+    // updateSingleAabb, counted: the step knows whether the broadphase has
+    // anything new to pair up after it.
+    void UpdateBounds(btCollisionObject* obj);
     void WakeTouching(const btCollisionObject* obj);
     void ApplySettings(BodySlot& b);
     void CleanPairs(PhysObject* o);
     BodySlot* FindOwner(const GameObject& go) const;
-    void SyncStructure();
+    // After a step only transforms can have changed (no game code ran):
+    // collider settings are not looked at again.
+    void SyncStructure(bool afterStep);
     void SyncPoses();
+    void Sync(bool afterStep);
+    void RefreshLayers(PhysObject& o);
     // True when no transform moved and no collider's shape, trigger flag,
     // layer or owner changed since the last sync: a sync would do nothing.
     bool InStep() const;
     void ComputeFrame(ColliderSlot& s, const glm::mat4& m);
     void UpdateDims(ColliderSlot& s);
     void WriteBack();
-    void ApplyMoves();
+    void ApplyMove(BodySlot* b);
 
     // Both fill reused members: touching_ (sorted by key) and overlapping_
     // (sorted, unique), so a steady step allocates nothing.
@@ -303,6 +315,7 @@ private:
     PairList triggerPairs_;
     PairList pairScratch_;  // the merge's output, swapped in
     uint64_t stepCount_ = 1;
+    uint64_t broadphaseChanges_ = 0;  // objects added, moved by us or removed
 
     // Per-step scratch, kept for its capacity.
     std::vector<RawContact> rawContacts_;

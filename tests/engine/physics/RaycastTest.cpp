@@ -254,3 +254,35 @@ TEST_F(PhysicsTest, NoCollidersMeansNoHits) {
 }
 
 }  // namespace
+
+// Queries see a body where the simulation has taken it: a ray from where it
+// started (no longer inside it) hits its top where it came to rest.
+TEST_F(PhysicsTest, RayMeetsAFallenBodyWhereItLies) {
+    const struct {
+        const char* what;
+        glm::vec3 childOffset;  // its collider on a child object; none: on the body's own
+        bool onChild;
+    } cases[] = {
+        {"collider on the body", {0, 0, 0}, false},
+        {"collider on a child, off centre", {0.3f, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+        GameObject& crate = GameObject::Create("crate");
+        crate.transform().localPosition = glm::vec3(0, 3, 0);
+        if (c.onChild)
+            Box("crateBox", c.childOffset, glm::vec3(1.f), &crate.transform());
+        else
+            crate.AddComponent<BoxCollider>();
+        Body(crate);
+        Steps(100);
+        const glm::vec3 rest = crate.transform().position() + c.childOffset;
+        ASSERT_NEAR(rest.y, 0.5f, 0.05f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({rest.x, 3.f, rest.z}, {0, -1, 0}, hit));
+        EXPECT_NE(hit.collider->name(), "floor");
+        EXPECT_NEAR(hit.point.y, 1.f, 0.05f);
+    }
+}
