@@ -335,6 +335,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 PhysObject& PhysicsWorld::NewObject(ObjectKind kind) {
     PhysObject* o = objectStore_.Take();
     o->kind = kind;
+    if (kind == ObjectKind::Trigger) ++triggerObjects_;
     objects_.push_back(o);
     return *o;
 }
@@ -373,6 +374,7 @@ void PhysicsWorld::DestroyObject(PhysObject* o) {
     for (ColliderSlot* s : o->children)
         if (s->object == o) s->object = nullptr;
     if (o->body && o->body->object == o) o->body->object = nullptr;
+    if (o->kind == ObjectKind::Trigger) --triggerObjects_;
     std::erase(objects_, o);
     // Back for reuse with its child list's room, the Bullet objects freed.
     std::vector<ColliderSlot*> children = std::move(o->children);
@@ -960,42 +962,74 @@ glm::vec3 PhysicsWorld::SlotVelocity(const ColliderSlot& s) const {
 }
 
 void PhysicsWorld::CollectContacts() {
+    if (!CollectContacts(false)) CollectContacts(true);
+}
+
+bool PhysicsWorld::CollectContacts(bool pointByPoint) {
     rawContacts_.clear();
+    touching_.clear();
+    touchPoints_.clear();
+    auto pointOf = [](const btManifoldPoint& pt, bool swap) {
+        ContactPoint cp;
+        cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+        // Bullet's normal points from body1 towards body0.
+        cp.normal = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
+        cp.separation = float(pt.getDistance());
+        return cp;
+    };
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        // Contacts are reported only when something dynamic takes part (only
+        // a dynamic body's object is neither static nor kinematic).
+        if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
+        auto* o0 = static_cast<const PhysObject*>(m->getBody0()->getUserPointer());
+        auto* o1 = static_cast<const PhysObject*>(m->getBody1()->getUserPointer());
+        if (!pointByPoint && o0 && o1 && o0->children.size() == 1 && o1->children.size() == 1) {
+            // One collider on each side: the manifold is that pair's, its
+            // points already in order.
+            ColliderSlot* s0 = o0->children.front();
+            ColliderSlot* s1 = o1->children.front();
+            if (s0->trigger || s1->trigger || !PairAllowed(s0, s1)) continue;
+            const bool swap = s0->id > s1->id;
+            ContactSet set{KeyOf(s0->id, s1->id), swap ? s1 : s0, swap ? s0 : s1, touchPoints_.size(), 0};
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kTouchDistance) continue;
+                touchPoints_.push_back(pointOf(pt, swap));
+                ++set.count;
+            }
+            if (set.count) touching_.push_back(set);
+            continue;
+        }
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
             ColliderSlot* s0 = SlotOf(m->getBody0(), pt.m_index0);
             ColliderSlot* s1 = SlotOf(m->getBody1(), pt.m_index1);
             if (!s0 || !s1 || s0->trigger || s1->trigger || !PairAllowed(s0, s1)) continue;
-            // Contacts are reported only when something dynamic takes part
-            // (only a dynamic body's object is neither static nor kinematic).
-            const bool dyn0 = !m->getBody0()->isStaticOrKinematicObject();
-            const bool dyn1 = !m->getBody1()->isStaticOrKinematicObject();
-            if (!dyn0 && !dyn1) continue;
             const bool swap = s0->id > s1->id;
-            ContactPoint cp;
-            cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-            // Bullet's normal points from body1 towards body0.
-            cp.normal = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
-            cp.separation = float(pt.getDistance());
-            rawContacts_.push_back({KeyOf(s0->id, s1->id), rawContacts_.size(), swap ? s1 : s0, swap ? s0 : s1, cp});
+            rawContacts_.push_back(
+                {KeyOf(s0->id, s1->id), rawContacts_.size(), swap ? s1 : s0, swap ? s0 : s1, pointOf(pt, swap)});
         }
     }
-    // Grouped by pair; points of a pair keep their manifold order.
+    // Compound children's points grouped by pair; a pair's keep their manifold order.
     std::sort(rawContacts_.begin(), rawContacts_.end(), [](const RawContact& x, const RawContact& y) {
         return x.key != y.key ? x.key < y.key : x.seq < y.seq;
     });
-    touching_.clear();
-    touchPoints_.clear();
-    for (const RawContact& c : rawContacts_) {
-        if (touching_.empty() || touching_.back().key != c.key)
-            touching_.push_back({c.key, c.a, c.b, touchPoints_.size(), 0});
+    for (size_t i = 0; i < rawContacts_.size(); ++i) {
+        const RawContact& c = rawContacts_[i];
+        if (i == 0 || rawContacts_[i - 1].key != c.key) touching_.push_back({c.key, c.a, c.b, touchPoints_.size(), 0});
         touchPoints_.push_back(c.point);
         ++touching_.back().count;
     }
+    std::sort(touching_.begin(), touching_.end(), [](const ContactSet& x, const ContactSet& y) { return x.key < y.key; });
+    // Two manifolds for one pair of lone colliders would need their points
+    // merged: then everything goes point by point.
+    for (size_t i = 1; i < touching_.size(); ++i)
+        if (touching_[i - 1].key == touching_[i].key) return false;
+    return true;
 }
 
 const PhysicsWorld::ContactSet* PhysicsWorld::Touching(const PairKey& k) const {
@@ -1069,6 +1103,7 @@ struct TriggerPairTest : btCollisionWorld::ContactResultCallback {
 
 void PhysicsWorld::CollectTriggers() {
     overlapping_.clear();
+    if (triggerObjects_ == 0) return;
     btOverlappingPairCache* cache = world_->getPairCache();
     const int n = cache->getNumOverlappingPairs();
     btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;

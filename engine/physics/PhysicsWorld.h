@@ -260,6 +260,9 @@ private:
     // Both fill reused members: touching_ (sorted by key) and overlapping_
     // (sorted, unique), so a steady step allocates nothing.
     void CollectContacts();
+    // False when it met two manifolds of one pair taken as a whole (then it
+    // is run again point by point).
+    bool CollectContacts(bool pointByPoint);
     void CollectTriggers();
     void DeliverEvents();
     const ContactSet* Touching(const PairKey& k) const;
@@ -316,6 +319,7 @@ private:
     PairList pairScratch_;  // the merge's output, swapped in
     uint64_t stepCount_ = 1;
     uint64_t broadphaseChanges_ = 0;  // objects added, moved by us or removed
+    size_t triggerObjects_ = 0;
 
     // Per-step scratch, kept for its capacity.
     std::vector<RawContact> rawContacts_;

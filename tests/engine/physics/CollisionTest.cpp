@@ -121,3 +121,45 @@ TEST_F(PhysicsTest, MovingKinematicBodyPushesDynamicOnesAndReportsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body landing on the floor is told of the touch from its side, whether its
+// collider is its own or it is made of several on child objects.
+TEST_F(PhysicsTest, LandingContactsFaceTheBodyWhateverItIsMadeOf) {
+    const struct {
+        const char* what;
+        bool twoChildren;
+    } cases[] = {{"one collider", false}, {"two colliders on children", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        GameObject& floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+        Log(floor);
+        GameObject& bag = GameObject::Create("bag");
+        bag.transform().localPosition = glm::vec3(0, 1, 0);
+        std::vector<Collider*> own;
+        if (c.twoChildren) {
+            own.push_back(Box("left", {-0.3f, 0, 0}, glm::vec3(0.4f), &bag.transform()).GetComponent<Collider>());
+            own.push_back(Box("right", {0.3f, 0, 0}, glm::vec3(0.4f), &bag.transform()).GetComponent<Collider>());
+        } else {
+            own.push_back(&bag.AddComponent<BoxCollider>());
+        }
+        Body(bag);
+        ContactLog& log = Log(bag);
+        Steps(60);
+        ASSERT_FALSE(log.collisions.empty());
+        const Collision& hit = log.collisions.front();
+        EXPECT_EQ(hit.gameObject, &floor);
+        ASSERT_GE(hit.contactCount(), 1);
+        for (const ContactPoint& p : hit.contacts) {
+            EXPECT_NEAR(p.normal.y, 1.f, 1e-3f);
+            EXPECT_NE(std::find(own.begin(), own.end(), p.thisCollider), own.end());
+            EXPECT_EQ(p.otherCollider, floor.GetComponent<Collider>());
+        }
+        ASSERT_FALSE(floor.GetComponent<ContactLog>()->collisions.empty());
+        EXPECT_NEAR(floor.GetComponent<ContactLog>()->collisions.front().contacts.front().normal.y, -1.f, 1e-3f);
+    }
+}
+
+}  // namespace
