@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "game/menus/ForecastCard.h"
 #include "game/menus/ModeSelector.h"
 #include "game/menus/MonkeyCarouselSelector.h"
 #include "game/state/LoadingController.h"
@@ -172,11 +173,23 @@ void BuildChapterPanel(GameObject& panel, MG_MenuHandler& menu, game::ModeSelect
 void BuildWeatherPanel(GameObject& panel, MG_MenuHandler& menu) {
     auto& content = Opaque(panel, "weatherPanel");
     Title(content, "weatherPanelTitle", "TODAY'S FORECAST", "Perfect weather for mischief");
-    PictureCard(content, "forecastCard", "weatherSun", "SUNNY, 24\xC2\xB0", {-300, 10}, {420, 480});
+    const std::string dayText = "Clear skies over the airport.\nThe passengers are calm...\nfor now.";
+    auto& card =
+        PictureCard(content, "forecastCard", "weatherSun", "SUNNY, 24\xC2\xB0", {-300, 10}, {420, 480});
     auto& box = Panel(content, "forecastBox", {0.5f, 0.5f}, {330, 10}, {640, 420}, colors::kRibbon);
-    Label(box.transform(), "forecastText",
-          "Clear skies over the airport.\nThe passengers are calm...\nfor now.", 42, {0.5f, 0.5f}, {0, 0},
-          {600, 380});
+    auto& text = Label(box.transform(), "forecastText", dayText, 42, {0.5f, 0.5f}, {0, 0}, {600, 380});
+    auto& forecast = content.gameObject().AddComponent<game::ForecastCard>();
+    forecast.card = card.GetComponent<engine::Image>();
+    forecast.picture =
+        card.transform().Find("forecastCardPicture")->gameObject().GetComponent<engine::Image>();
+    forecast.label = card.transform().Find("forecastCardLabel")->gameObject().GetComponent<engine::Text>();
+    forecast.text = &text;
+    forecast.day = {Picture("weatherSun"), colors::kCard, palette::kTextDark, "SUNNY, 24\xC2\xB0", dayText};
+    forecast.night = {Picture("modeNight"),
+                      {0.2f, 0.24f, 0.45f, 1.f},
+                      palette::kText,
+                      "CLEAR NIGHT, 16\xC2\xB0",
+                      "Stars over the airport.\nThe passengers doze...\nfor now."};
     Bind(BackButton(content, "weatherBackBtn"), menu, &MG_MenuHandler::CloseWeatherSelection);
     Bind(MakeButton(content, "castBtn", "WHO'S ABOARD", {0.5f, 0.5f}, {-120, -372}, {400, 110},
                     palette::kButtonBlue, 40),
