@@ -872,18 +872,18 @@ void PhysicsWorld::WriteBack() {
         const btTransform& xf = r->getWorldTransform();
         const glm::quat rot = glm::normalize(ToGlm(xf.getRotation()));
         const glm::vec3 pos = ToGlm(xf.getOrigin()) - rot * o->com;
-        // The body's colliders whose chain has not changed since they were
-        // last seen move only by this write (no game code runs during a
-        // step): their frames follow from it here, and the sync after the
-        // step need not look at them again.
-        for (ColliderSlot* s : o->children) s->riding = !ChainMovedSince(s->transform, s->seenAt);
+        // The body's solid colliders move only by this write: everything was
+        // synced before the step and no game code runs during it, so their
+        // places on the body still hold. Their frames follow from the write
+        // here, and the sync after the step need not look at them again. (A
+        // body below this one written earlier moves again with it: its tick
+        // is then older than this write's, and the sync sees it.)
         Transform& t = *b->transform;
         t.SetPosition(pos);
         t.SetRotation(rot);
         const uint64_t now = engine::detail::transformTick;
         b->seenAt = now;
         for (ColliderSlot* s : o->children) {
-            if (!s->riding) continue;
             s->seenAt = now;
             s->framePos = pos + rot * s->relPos;
             s->frameRot = rot * s->relRot;
@@ -1143,16 +1143,15 @@ void PhysicsWorld::CollectTriggers() {
 
 // ------------------------------------------------------------------ callbacks
 
-Collision PhysicsWorld::MakeCollision(ColliderSlot& self, ColliderSlot& other, const ContactSet* set,
-                                      bool selfIsA) const {
-    Collision c;
+void PhysicsWorld::MakeCollision(ColliderSlot& self, ColliderSlot& other, const ContactSet* set, bool selfIsA,
+                                 Collision& c) const {
+    c.contacts.clear();  // keeps its room
     c.collider = other.collider;
     c.rigidbody = other.owner ? other.owner->rb : nullptr;
     c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.collider->gameObject();
     c.transform = &c.gameObject->transform();
     c.relativeVelocity = SlotVelocity(other) - SlotVelocity(self);
     if (set) {
-        c.contacts.reserve(set->count);
         for (size_t i = 0; i < set->count; ++i) {
             ContactPoint p = touchPoints_[set->first + i];
             if (!selfIsA) p.normal = -p.normal;
@@ -1161,7 +1160,6 @@ Collision PhysicsWorld::MakeCollision(ColliderSlot& self, ColliderSlot& other, c
             c.contacts.push_back(p);
         }
     }
-    return c;
 }
 
 void PhysicsWorld::Notify(EventKind kind, bool trigger, Collider& self, Rigidbody* selfBody, Collider& other,
@@ -1251,8 +1249,8 @@ void PhysicsWorld::DeliverEvents() {
         Ref<Rigidbody> ra(bodyOf(a)), rb(bodyOf(b));
         Collision toA, toB;
         if (!e.trigger) {
-            toA = MakeCollision(*a, *b, nullptr, true);
-            toB = MakeCollision(*b, *a, nullptr, false);
+            MakeCollision(*a, *b, nullptr, true, toA);
+            MakeCollision(*b, *a, nullptr, false, toB);
         }
         if (ca && cb) Notify(EventKind::Exit, e.trigger, *ca, ra.get(), *cb, &toA);
         if (ca && cb) Notify(EventKind::Exit, e.trigger, *cb, rb.get(), *ca, &toB);
@@ -1270,9 +1268,14 @@ void PhysicsWorld::DeliverEvents() {
                 ColliderSlot* self = side == 0 ? a : b;
                 ColliderSlot* other = side == 0 ? b : a;
                 if (e.kind == EventKind::Enter) record->announced |= uint8_t(side == 0 ? 1 : 2);
+                // What the callback is told is valid during it only: one
+                // kept Collision serves them all (a nested step would get
+                // its own).
                 Collision c;
-                if (!e.trigger) c = MakeCollision(*self, *other, Touching(e.key), side == 0);
+                c.contacts.swap(collisionScratch_);
+                if (!e.trigger) MakeCollision(*self, *other, Touching(e.key), side == 0, c);
                 Notify(e.kind, e.trigger, *self->collider, bodyOf(self), *other->collider, &c);
+                if (c.contacts.capacity() > collisionScratch_.capacity()) c.contacts.swap(collisionScratch_);
             }
         }
     };

@@ -67,7 +67,6 @@ struct ColliderSlot {
     // Pose at the last sync: the transform tick it was read at.
     uint64_t seenAt = 0;
     bool poseDirty = false;
-    bool riding = false;  // WriteBack's note: only its body's write moves it
     bool ownerCheck = false;  // a body appeared above it: find its owner again
     glm::vec3 framePos{0.f};
     glm::quat frameRot{1.f, 0.f, 0.f, 0.f};
@@ -269,8 +268,9 @@ private:
     bool MovedSinceLastStep(const PhysObject& o) const { return o.movedStep >= stepCount_; }
     void Notify(EventKind kind, bool trigger, Collider& self, Rigidbody* selfBody, Collider& other,
                 const Collision* collision);
-    Collision MakeCollision(ColliderSlot& self, ColliderSlot& other, const ContactSet* set,
-                            bool selfIsA) const;
+    // Fills `c`, reusing its contact list's room.
+    void MakeCollision(ColliderSlot& self, ColliderSlot& other, const ContactSet* set, bool selfIsA,
+                       Collision& c) const;
     // One ray test: the nearest hit into `best` (hits null) or every hit into `hits`.
     bool CastRay(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f, QueryHit* best,
                  std::vector<QueryHit>* hits);
@@ -333,6 +333,7 @@ private:
     };
     std::vector<PendingEvent> exits_, enters_, stays_;
     std::vector<Ref<Behaviour>> notifyTargets_;
+    std::vector<ContactPoint> collisionScratch_;  // room for a Collision's contacts
 public:
     // Scratch for overlap tests (controller depenetration), reused.
     struct OverlapFound {
