@@ -147,12 +147,14 @@ void CountGameSceneAllocations(benchmark::State& state, int frames) {
     walked = 0.f;
     bench::AllocationReport report;
     int allocatingFrames = 0;
+    std::string when;  // game seconds of the first frames that allocate
     for (auto _ : state) {
         bench::BeginCountingAllocations();
         for (int i = 0; i < frames; ++i) {
             const size_t before = bench::AllocationsSoFar();
             step();
-            if (bench::AllocationsSoFar() != before) ++allocatingFrames;
+            if (bench::AllocationsSoFar() != before && ++allocatingFrames <= 8)
+                when += (when.empty() ? "" : ", ") + std::to_string(frame / 60) + " s";
         }
         report = bench::EndCountingAllocations();
     }
@@ -163,8 +165,8 @@ void CountGameSceneAllocations(benchmark::State& state, int frames) {
     // Shows that the walking run did walk (there and back: the path's length).
     state.counters["walked m"] = walked;
     if (report.count)
-        std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames; sites of the first ones:\n%s",
-                     walking ? "walking" : "idle", report.count, frames, report.sites.c_str());
+        std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames (at %s into the scene); sites of the first ones:\n%s",
+                     walking ? "walking" : "idle", report.count, frames, when.c_str(), report.sites.c_str());
 }
 // 600 frames (10 s): two of the connectivity watch's probes (one every 5 s).
 void BM_GameSceneAllocations(benchmark::State& state) {
