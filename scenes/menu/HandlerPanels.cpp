@@ -149,7 +149,7 @@ void BuildChapterPanel(GameObject& panel, MG_MenuHandler& menu, game::ModeSelect
     Title(content, "chapterPanelTitle", "CHAPTER 1", "Play it by day or by night");
     const char* labels[] = {"DAY", "NIGHT"};
     const char* pictures[] = {"modeDay", "modeNight"};
-    const glm::vec4 tints[] = {{1.f, 0.93f, 0.6f, 1.f}, {0.2f, 0.24f, 0.45f, 1.f}};
+    const glm::vec4 tints[] = {{1.f, 0.93f, 0.6f, 1.f}, colors::kNightCard};
     for (int i = 0; i < 2; ++i) {
         auto& b = MakeButton(content, std::string("chapterBtn") + labels[i], "", {0.5f, 0.5f},
                              {(i ? 1 : -1) * 280.f, 0}, {460, 420}, tints[i]);
@@ -186,7 +186,7 @@ void BuildWeatherPanel(GameObject& panel, MG_MenuHandler& menu) {
     forecast.text = &text;
     forecast.day = {Picture("weatherSun"), colors::kCard, palette::kTextDark, "SUNNY, 24\xC2\xB0", dayText};
     forecast.night = {Picture("modeNight"),
-                      {0.2f, 0.24f, 0.45f, 1.f},
+                      colors::kNightCard,
                       palette::kText,
                       "CLEAR NIGHT, 16\xC2\xB0",
                       "Stars over the airport.\nThe passengers doze...\nfor now."};

@@ -140,7 +140,7 @@ const std::vector<PickPanel>& PickPanels() {
          "DAY OR NIGHT?",
          "When does your flight leave?",
          "NEXT",
-         {{"DAY", "modeDay"}, {"NIGHT", "modeNight"}}},
+         {{"DAY", "modeDay"}, {"NIGHT", "modeNight", true}}},
         {"airlineSelectionPanel",
          &MainMenuScript::airlineSelectionPanel,
          &MainMenuScript::selectedBar_Airline,

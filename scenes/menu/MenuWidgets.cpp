@@ -55,7 +55,9 @@ std::vector<Card> CardGrid(Transform& parent, const std::vector<CardEntry>& entr
         const glm::vec2 at = centre + glm::vec2{x, y};
         const auto idx = std::to_string(i);
 
-        auto& button = MakeButton(parent, buttonName + idx, "", {0.5f, 0.5f}, at, size, colors::kCard);
+        const bool dark = entries[i].dark;
+        auto& button = MakeButton(parent, buttonName + idx, "", {0.5f, 0.5f}, at, size,
+                                  dark ? colors::kNightCard : colors::kCard);
         const float pic = size.x - 60.f;
         auto& img = Element(button.transform(), buttonName + idx + "Picture", {0.5f, 1.f},
                             {0, -pic * 0.5f - 16}, {pic, pic})
@@ -64,7 +66,8 @@ std::vector<Card> CardGrid(Transform& parent, const std::vector<CardEntry>& entr
         img.preserveAspect = true;
         img.raycastTarget = false;
         Label(button.transform(), buttonName + idx + "Label", entries[i].label, twoRows ? 30 : 34,
-              {0.5f, 0.f}, {0, 34}, {size.x - 12, 56}, TextAnchor::MiddleCenter, palette::kTextDark, true);
+              {0.5f, 0.f}, {0, 34}, {size.x - 12, 56}, TextAnchor::MiddleCenter,
+              dark ? palette::kText : palette::kTextDark, true);
 
         // The highlight is a thick frame drawn over the card's edge with a
         // tick on its corner, so the picked card reads at a glance.

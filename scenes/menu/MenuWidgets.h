@@ -14,6 +14,7 @@ namespace scenes::menu {
 
 namespace colors {
 inline constexpr glm::vec4 kCard{0.96f, 0.97f, 1.f, 1.f};
+inline constexpr glm::vec4 kNightCard{0.2f, 0.24f, 0.45f, 1.f};
 inline constexpr glm::vec4 kHighlight{1.f, 0.8f, 0.1f, 1.f};  // the one accent for picks
 inline constexpr glm::vec4 kBadge{1.f, 0.42f, 0.f, 1.f};
 inline constexpr glm::vec4 kRibbon{0.07f, 0.11f, 0.2f, 0.85f};
@@ -37,6 +38,7 @@ struct Card {
 struct CardEntry {
     std::string label;
     std::string picture;
+    bool dark = false;  // a night-blue card with a light label, for pale pictures (the moon)
 };
 // Lays out cards in one row (up to four) or two rows, centred at `centre`.
 // Objects are named `<barName><i>`, `<buttonName><i>` and `<iconName><i>`.
