@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ComponentRegistry.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -32,9 +33,18 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Camera::Camera() {
+    ComponentRegistry<Camera>::Add(this);
+}
+Camera::~Camera() {
+    ComponentRegistry<Camera>::Remove(this);
+}
+
+// From the registry, in creation order: asked every frame, where a walk of
+// the whole scene looked at every component of every object.
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : FindObjectsOfType<Camera>())
+    for (Camera* c : ComponentRegistry<Camera>::All())
         if (c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

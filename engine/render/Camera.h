@@ -22,6 +22,9 @@ class RenderTexture;
 
 class Camera : public Behaviour {
 public:
+    Camera();
+    ~Camera() override;
+
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.1f;
     float farClipPlane = 500.f;

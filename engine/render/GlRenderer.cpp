@@ -818,15 +818,27 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         DrawLights points;
     };
     static const std::shared_ptr<Material> kDefault = Material::Create("Default-Material");
+    static const std::vector<MeshRenderer*> kNoRenderers;
     const Frustum frustum(viewProj);
     const glm::vec3 camPos = cam.transform().position();
     const RenderSettings& settings = RenderSettings::active();
-    const ClosedRooms rooms(frustum, camPos);
-    static std::vector<Draw> pool;  // kept for its capacity
+    // Both passes' draws are found in the opaque one (one walk over the
+    // renderers); the transparent pass takes the ones set aside for it.
+    static std::vector<Draw> pool, setAside;  // kept for their capacity
+    std::vector<Draw>& home = transparent ? setAside : pool;
     std::vector<Draw> draws;
-    draws.swap(pool);
-    draws.clear();
-    for (MeshRenderer* mr : ComponentRegistry<MeshRenderer>::All()) {
+    draws.swap(home);
+    struct GiveBack {
+        std::vector<Draw>& d;
+        std::vector<Draw>& home;
+        ~GiveBack() { d.swap(home); }
+    } giveBack{draws, home};
+    if (!transparent) {
+        draws.clear();
+        setAside.clear();
+    }
+    const ClosedRooms rooms(frustum, camPos);
+    for (MeshRenderer* mr : transparent ? kNoRenderers : ComponentRegistry<MeshRenderer>::All()) {
         if (!mr->mesh || !mr->isActiveAndEnabled() || !InMask(cam.cullingMask, mr->gameObject().layer))
             continue;
         const Mesh& mesh = *mr->mesh;
@@ -847,7 +859,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         const auto& mats = mr->sharedMaterials();
         // From inside a solid (a cabin built as one box) its back faces are
         // what shows; see-through solids keep showing their far side.
-        const bool cull = !transparent && mr->mesh->closed && !wb.Contains(camPos);
+        const bool closedOutside = mr->mesh->closed && !wb.Contains(camPos);
         // The nearest lights (to the camera) whose reach touches the bounds.
         DrawLights near;
         for (int k = 0; k < lights.candidateCount && near.count < 4; ++k) {
@@ -858,7 +870,8 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         for (size_t i = 0; i < mr->mesh->subMeshCount(); ++i) {
             const Material* mat = mats.empty() ? kDefault.get() : mats[std::min(i, mats.size() - 1)].get();
             if (!mat) mat = kDefault.get();
-            if ((mat->blend != BlendMode::Opaque) != transparent) continue;
+            const bool seeThrough = mat->blend != BlendMode::Opaque;
+            const bool cull = closedOutside && !seeThrough;
             unsigned variant = (mat->mainTexture ? kLitTexture : 0u) | (settings.fog ? kLitFog : 0u);
             if (mat->shader == ShaderKind::Lit)
                 variant |= kLitLighting | (cull ? 0u : kLitTwoSided) | (near.count ? kLitPoints : 0u);
@@ -867,15 +880,10 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
                 sub = mesh.lods()[size_t(lod) - 1].subMeshes[i];
                 sub.indexStart += uint32_t(mesh.indices.size());
             }
-            draws.push_back({glm::distance(wb.center, camPos), variant, mr, model, mat, gm, sub, cull, near});
+            (seeThrough ? setAside : draws)
+                .push_back({glm::distance(wb.center, camPos), variant, mr, model, mat, gm, sub, cull, near});
         }
     }
-    struct GiveBack {
-        std::vector<Draw>& d;
-        ~GiveBack() {
-            if (d.capacity() >= pool.capacity()) d.swap(pool);
-        }
-    } giveBack{draws};
     if (draws.empty()) return;
     if (transparent) {
         std::stable_sort(draws.begin(), draws.end(),

@@ -2,6 +2,9 @@
 // rasteriser in CI). Checks colours in regions, never exact pixels.
 #include <gtest/gtest.h>
 
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/string_cast.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -300,6 +303,26 @@ TEST_F(DisplayTest, FarMeshesDrawFewerTrianglesNearOnesTheFullMesh) {
         }
         EXPECT_TRUE(Near(f->GetPixel(240, 135), {0.1f, 0.9f, 0.2f}, 0.05f)) << "drawn where it stands";
     }
+}
+
+// A see-through mesh is drawn after the opaque ones, blended over them (and
+// over the background where nothing is behind it).
+TEST_F(DisplayTest, SeeThroughMeshesBlendOverWhatIsBehind) {
+    Camera& cam = MainCamera({0, 0, 5});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    Box("Back", {-0.6f, 0, -2}, {1, 0, 0, 1}, ShaderKind::Unlit).transform().localScale = {1.2f, 2.f, 0.2f};
+    MeshRenderer& glass = Box("Glass", {0, 0, 0}, {0, 0, 1, 0.5f}, ShaderKind::Unlit);
+    glass.mesh = MeshFactory::Quad(1.f, 1.f);  // one layer of glass
+    glass.sharedMaterial()->blend = BlendMode::Transparent;
+    auto f = Frame();
+    auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = cam.WorldToScreenPoint(world);
+        return f->GetPixel(int(p.x), int(p.y));
+    };
+    const glm::vec4 overRed = at({-0.3f, 0, 0.5f}), overBlack = at({0.3f, 0, 0.5f});
+    EXPECT_TRUE(Near(overRed, {0.5f, 0, 0.5f}, 0.08f)) << "glass over the red box: " << glm::to_string(overRed);
+    EXPECT_TRUE(Near(overBlack, {0, 0, 0.5f}, 0.08f)) << "glass over the background: " << glm::to_string(overBlack);
 }
 
 // A closed room (turned and moved, as a cabin in its level) with a doorway
