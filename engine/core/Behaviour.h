@@ -17,6 +17,8 @@ struct Collision;
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(true) {}
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled, awake, and its object active in the hierarchy.
@@ -69,7 +71,15 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    // Whether a routine or a named call was ever scheduled for it: most
+    // behaviours never do, and tearing down a scene need not search for them.
+    bool hadRoutines_ = false;
+    bool hadInvokes_ = false;
     std::map<std::string, std::function<void()>> methods_;
 };
+
+inline Behaviour* Component::AsBehaviour() {
+    return behaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 }  // namespace engine

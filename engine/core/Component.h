@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -41,13 +42,19 @@ public:
         return static_cast<const G*>(owner_)->template GetComponentInParent<T>(includeInactive);
     }
 
+    // This component as a behaviour, or null. A flag, not a type check: the
+    // runtime asks it for every component it attaches, activates or destroys.
+    Behaviour* AsBehaviour();
+
 protected:
     Component() = default;
+    explicit Component(bool behaviour) : behaviour_(behaviour) {}
 
 private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner_ = nullptr;
+    bool behaviour_ = false;
 };
 
 }  // namespace engine

@@ -11,10 +11,24 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return Runtime::Current().CreateObject(std::move(name), parent);
 }
 
+namespace {
+// Starts above every object's "never checked" 0.
+uint64_t gHierarchyChange = 1;
+}  // namespace
+
+void GameObject::HierarchyChanged() {
+    ++gHierarchyChange;
+}
+
+// Kept per object until the next activation change or reparenting: a scene
+// waking asks it for every behaviour, and rigs are deep.
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+    if (activeCheckedAt_ == gHierarchyChange) return activeInHierarchy_;
+    const Transform* parent = transform_->parent();
+    const bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+    activeInHierarchy_ = active;
+    activeCheckedAt_ = gHierarchyChange;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {

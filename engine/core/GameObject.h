@@ -114,8 +114,15 @@ private:
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
+    // Any activation change or reparenting anywhere: every kept answer of
+    // activeInHierarchy is stale from then on.
+    static void HierarchyChanged();
+
     bool activeSelf_ = true;
     bool dead_ = false;  // destruction completed; removed at the next reap
+    mutable bool activeInHierarchy_ = false;
+    mutable uint64_t activeCheckedAt_ = 0;  // the hierarchy change the answer above is from
+    uint32_t behaviourCount_ = 0;           // objects without any skip the lifecycle's component scans
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -70,9 +70,10 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
 }
 
 void Runtime::OnComponentAttached(GameObject& go, Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    Behaviour* b = c.AsBehaviour();
     if (!b) return;
     behaviours_.push_back(b);
+    ++go.behaviourCount_;
     if (building_)
         pendingAwake_.push_back(Ref<Behaviour>(b));
     else if (go.activeInHierarchy())
@@ -102,6 +103,7 @@ void Runtime::SetActive(GameObject& go, bool active) {
     if (go.activeSelf_ == active) return;
     const bool was = go.activeInHierarchy();
     go.activeSelf_ = active;
+    GameObject::HierarchyChanged();
     if (building_) return;
     const bool now = go.activeInHierarchy();
     if (!was && now)
@@ -125,22 +127,24 @@ void OverCopy(std::vector<T>& stack, const List& list, F&& fn) {
 
 void Runtime::ActivateTree(GameObject& go) {
     if (!go.activeSelf_) return;
-    OverCopy(treeComponents_, go.components_, [&](Component* c) {
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && go.activeInHierarchy()) EnableBehaviour(*b);
-    });
+    if (go.behaviourCount_ > 0)
+        OverCopy(treeComponents_, go.components_, [&](Component* c) {
+            if (Behaviour* b = c->AsBehaviour(); b && go.activeInHierarchy()) EnableBehaviour(*b);
+        });
     OverCopy(treeChildren_, go.transform_->children_, [&](Transform* c) {
         if (go.activeInHierarchy()) ActivateTree(c->gameObject());
     });
 }
 
 void Runtime::DeactivateTree(GameObject& go) {
-    OverCopy(treeComponents_, go.components_, [&](Component* c) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            DisableBehaviour(*b);
-            StopAllRoutines(*b);
-            CancelInvoke(*b, nullptr);
-        }
-    });
+    if (go.behaviourCount_ > 0)
+        OverCopy(treeComponents_, go.components_, [&](Component* c) {
+            if (Behaviour* b = c->AsBehaviour()) {
+                DisableBehaviour(*b);
+                StopAllRoutines(*b);
+                CancelInvoke(*b, nullptr);
+            }
+        });
     OverCopy(treeChildren_, go.transform_->children_, [&](Transform* c) {
         if (c->gameObject().activeSelf_) DeactivateTree(c->gameObject());
     });
@@ -199,8 +203,9 @@ void Runtime::DestroyNow(GameObject& go) {
     }
     std::vector<Ref<Behaviour>> bs;
     for (auto& g : tree)
-        for (auto& c : g->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(Ref<Behaviour>(b));
+        if (g->behaviourCount_ > 0)
+            for (auto& c : g->components_)
+                if (Behaviour* b = c->AsBehaviour()) bs.push_back(Ref<Behaviour>(b));
     for (auto& b : bs) {
         if (!b) continue;
         DisableBehaviour(*b);
@@ -223,13 +228,14 @@ void Runtime::DestroyNow(GameObject& go) {
     else
         std::erase(go.scene_->roots_, &go);
     go.transform_->parent_ = nullptr;
+    GameObject::HierarchyChanged();
     for (auto& g : tree)
         if (g) g->dead_ = true;
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.AsBehaviour()) {
         DisableBehaviour(*b);
         StopAllRoutines(*b);
         CancelInvoke(*b, nullptr);
@@ -240,6 +246,7 @@ void Runtime::DestroyComponentNow(Component& c) {
         StopAllRoutines(*b);
         CancelInvoke(*b, nullptr);
         std::erase(behaviours_, b);
+        --go.behaviourCount_;
     }
     std::erase_if(go.components_, [&](const auto& p) { return p.get() == &c; });
     ++go.componentsVersion_;
@@ -271,7 +278,11 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::ReapDead() {
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().dead_; });
-    objects_.remove_if([](const auto& g) { return g->dead_; });
+    // Freed in creation order, as the list they came from was; the emptied
+    // slots close up in one pass.
+    for (auto& g : objects_)
+        if (g->dead_) g.reset();
+    std::erase(objects_, nullptr);
 }
 
 void Runtime::UnloadScene(Scene& s) {
@@ -412,6 +423,7 @@ RoutineHandle Runtime::StartRoutine(Behaviour& owner, Routine r) {
         Log::Warning("Coroutine couldn't be started because the game object '{}' is inactive!", owner.name());
         return {};
     }
+    owner.hadRoutines_ = true;
     detail::RoutineEntry& ref = NewRoutineEntry();
     ref.owner = &owner;
     ref.handle = r.Release();
@@ -500,6 +512,7 @@ void Runtime::StopRoutine(Behaviour& owner, RoutineHandle h) {
 }
 
 void Runtime::StopAllRoutines(Behaviour& owner) {
+    if (!owner.hadRoutines_) return;
     for (auto& e : routines_) {
         if (e->owner != &owner || e->stopped || e->finished) continue;
         e->stopped = true;
@@ -564,16 +577,19 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
 
 void Runtime::ScheduleInvoke(Behaviour& owner, const std::string& name, float delay, float rate,
                              std::function<void()> fn) {
+    owner.hadInvokes_ = true;
     invokes_.push_back(
         {Ref<Behaviour>(&owner), name, clock.time + std::max(0.f, delay), rate, std::move(fn)});
 }
 
 void Runtime::CancelInvoke(const Behaviour& owner, const std::string* name) {
+    if (!owner.hadInvokes_) return;
     for (auto& i : invokes_)
         if (i.owner.get() == &owner && (!name || i.name == *name)) i.cancelled = true;
 }
 
 bool Runtime::IsInvoking(const Behaviour& owner, const std::string* name) const {
+    if (!owner.hadInvokes_) return false;
     for (auto& i : invokes_)
         if (!i.cancelled && i.owner.get() == &owner && (!name || i.name == *name)) return true;
     return false;

@@ -161,7 +161,7 @@ private:
     void SetSceneRecursive(GameObject& go, Scene& s);
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::list<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;  // every behaviour, creation order
     std::vector<Behaviour*> hookSnapshot_;  // ForEachBehaviour's reused copy
     std::vector<Component*> treeComponents_;  // ActivateTree / DeactivateTree stacks

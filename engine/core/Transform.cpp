@@ -131,6 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         std::erase(self.scene_->roots_, &self);
 
     parent_ = newParent;
+    GameObject::HierarchyChanged();
     parentChangedAt_ = ++detail::transformTick;
     if (newParent) {
         newParent->children_.push_back(this);

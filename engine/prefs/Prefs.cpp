@@ -249,14 +249,26 @@ const T* Find(std::string_view key) {
     return std::get_if<T>(&it->second);
 }
 
+// The same kind and, for floats, the same bits: what a save would write anyway.
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
 void Put(std::string_view key, Value value) {
     Store& s = Opened();
     // A key already there is written in place: the game rewrites the same few
     // keys while it plays, and a copy of the key would be an allocation each time.
-    if (auto it = s.entries.find(key); it != s.entries.end())
+    // Scenes also write their state back at every load; a value that is
+    // already there leaves the store clean, so the next Save has nothing to write.
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
+        if (SameValue(it->second, value)) return;
         it->second = std::move(value);
-    else
+    } else {
         s.entries.emplace(std::string(key), std::move(value));
+    }
     s.dirty = true;
 }
 

@@ -41,7 +41,8 @@ void SetCollidersEnabled(engine::GameObject& object, bool enabled) {
 
 void PickDropController::Awake() {
     if (!Instance.Claim(*this)) return;
-    mainCamera = engine::Camera::main();
+    // The camera is found in Start: while a scene wakes, it may not be enabled
+    // yet, and a lookup that misses walks every object of the level.
     characterController = GetComponentInParent<engine::CharacterController>(true);
 }
 

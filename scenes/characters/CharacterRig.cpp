@@ -75,13 +75,10 @@ public:
                glm::vec3 euler = glm::vec3(0.f)) {
         glm::mat4 m = glm::translate(glm::mat4(1.f), at) * glm::mat4_cast(engine::QuatFromEuler(euler)) *
                       glm::scale(glm::mat4(1.f), size);
-        size_t g = 0;
+        uint32_t g = 0;
         while (g < mats_.size() && mats_[g] != mat) ++g;
-        if (g == mats_.size()) {
-            mats_.push_back(std::move(mat));
-            groups_.emplace_back();
-        }
-        groups_[g].push_back({&mesh, m});
+        if (g == mats_.size()) mats_.push_back(std::move(mat));
+        placed_.push_back({&mesh, m, g});
         return *this;
     }
     Parts& Ball(glm::vec3 at, glm::vec3 size, MaterialRef mat, glm::vec3 euler = glm::vec3(0.f)) {
@@ -99,12 +96,12 @@ public:
     }
     template <typename R = engine::MeshRenderer>
     R* Finish(GameObject& bone) {
-        if (groups_.empty()) return nullptr;
+        if (placed_.empty()) return nullptr;
         auto& r = bone.AddComponent<R>();
         r.mesh = SharedMesh(bone.name);
         r.SetSharedMaterials(std::move(mats_));
         mats_.clear();
-        groups_.clear();
+        placed_.clear();
         return &r;
     }
 
@@ -113,6 +110,7 @@ private:
     struct Placed {
         const MeshRef* shape;
         glm::mat4 transform;
+        uint32_t group;  // its material's index
     };
     // Keyed by the shapes and where they sit, group by group (the materials
     // are the renderer's): characters share the bones they have alike, every
@@ -121,21 +119,29 @@ private:
     MeshRef SharedMesh(const std::string& name) const {
         static engine::AssetCache<const engine::Mesh> cache;
         std::string key;
-        for (const auto& group : groups_) {
-            engine::AppendKey(key, group.size());
-            for (const Placed& p : group) engine::AppendKey(key, p.shape->get(), p.transform);
+        key.reserve(mats_.size() * sizeof(size_t) + placed_.size() * (sizeof(void*) + sizeof(glm::mat4)));
+        for (uint32_t g = 0; g < mats_.size(); ++g) {
+            engine::AppendKey(key, size_t(std::count_if(placed_.begin(), placed_.end(),
+                                                        [&](const Placed& p) { return p.group == g; })));
+            for (const Placed& p : placed_)
+                if (p.group == g) engine::AppendKey(key, p.shape->get(), p.transform);
         }
         return cache.Get(key, [&] {
-            std::vector<std::vector<engine::MeshPart>> parts(groups_.size());
-            for (size_t g = 0; g < groups_.size(); ++g)
-                for (const Placed& p : groups_[g]) parts[g].push_back({*p.shape, p.transform});
+            std::vector<std::vector<engine::MeshPart>> parts(mats_.size());
+            for (const Placed& p : placed_) parts[p.group].push_back({*p.shape, p.transform});
             auto mesh = engine::MeshFactory::CombineGroups(parts);
             mesh->name = name;
             return mesh;
         });
     }
     std::vector<MaterialRef> mats_;
-    std::vector<std::vector<Placed>> groups_;  // the parts of each material
+    // Every part in the order added; room for a whole bone taken up front, so
+    // adding a part does not grow a list per material.
+    std::vector<Placed> placed_ = [] {
+        std::vector<Placed> v;
+        v.reserve(16);
+        return v;
+    }();
 };
 
 GameObject& Bone(const std::string& name, Transform* parent, glm::vec3 at, glm::vec3 euler = glm::vec3(0.f)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,67 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeAndReactivationEnable
 
     hiddenChild.SetActive(true);
     EXPECT_EQ(journal.Take(), (Lines{"h:Awake", "h:OnEnable"}));
+}
+
+// Each step asks first (so an answer is kept), changes one thing, then asks again.
+TEST_F(LifecycleTest, ActivityInTheHierarchyFollowsEveryActivationAndReparenting) {
+    auto& root = GameObject::Create("root");
+    auto& mid = GameObject::Create("mid", &root.transform());
+    auto& leaf = GameObject::Create("leaf", &mid.transform());
+    auto& off = GameObject::Create("off");
+    off.SetActive(false);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool leafActive, midActive;
+    };
+    const Step steps[] = {
+        {"a grandparent goes inactive", [&] { root.SetActive(false); }, false, false},
+        {"and active again", [&] { root.SetActive(true); }, true, true},
+        {"the parent goes inactive", [&] { mid.SetActive(false); }, false, false},
+        {"moved out to a root", [&] { leaf.transform().SetParent(nullptr); }, true, false},
+        {"moved under an inactive root", [&] { leaf.transform().SetParent(&off.transform()); }, false, false},
+        {"that root comes on", [&] { off.SetActive(true); }, true, false},
+        {"the parent on, the leaf back under it", [&] {
+             mid.SetActive(true);
+             leaf.transform().SetParent(&mid.transform());
+         }, true, true},
+        {"the leaf itself off", [&] { leaf.SetActive(false); }, false, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        (void)leaf.activeInHierarchy();
+        (void)mid.activeInHierarchy();
+        s.change();
+        EXPECT_EQ(leaf.activeInHierarchy(), s.leafActive);
+        EXPECT_EQ(mid.activeInHierarchy(), s.midActive);
+    }
+}
+
+// A component that notes when it is freed.
+struct FreedNote : Component {
+    std::string id;
+    ~FreedNote() override { gJournal->Add(id, "freed"); }
+};
+
+TEST_F(LifecycleTest, AnUnloadCallsBackFirstThenFreesObjectsInCreationOrder) {
+    SceneManager::SetBuildList({{"Level", [](Scene&) {
+                                     auto& a = GameObject::Create("a");
+                                     auto& b = GameObject::Create("b");
+                                     auto& a1 = GameObject::Create("a1", &a.transform());
+                                     a.AddComponent<Recorder>().id = "a";
+                                     a1.AddComponent<Recorder>().id = "a1";
+                                     a.AddComponent<FreedNote>().id = "a";
+                                     b.AddComponent<FreedNote>().id = "b";
+                                     a1.AddComponent<FreedNote>().id = "a1";
+                                 }},
+                                {"Empty", [](Scene&) {}}});
+    rt.LoadSceneNow(0);
+    rt.Step(0.02f);
+    journal.Take();
+    rt.LoadSceneNow(1);
+    EXPECT_EQ(journal.Take(), (Lines{"a:OnDisable", "a1:OnDisable", "a:OnDestroy", "a1:OnDestroy", "a:freed",
+                                     "b:freed", "a1:freed"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndNoStartUntilEnabled) {

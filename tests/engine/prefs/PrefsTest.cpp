@@ -154,6 +154,71 @@ TEST_F(PrefsTest, WritesArePendingUntilSaveOrClose) {
     }
 }
 
+// Every key with its kind and value (floats by their bits), for comparing whole stores.
+std::vector<std::string> Snapshot() {
+    std::vector<std::string> out;
+    for (const auto& k : Prefs::Keys()) {
+        switch (*Prefs::TypeOf(k)) {
+            case PrefType::Int:
+                out.push_back(k + " int " + std::to_string(Prefs::GetInt(k)));
+                break;
+            case PrefType::Float:
+                out.push_back(k + " float " +
+                              std::to_string(std::bit_cast<std::uint32_t>(Prefs::GetFloat(k))));
+                break;
+            case PrefType::String:
+                out.push_back(k + " string " + Prefs::GetString(k));
+                break;
+        }
+    }
+    return out;
+}
+
+// Scenes write their state back at every load; only a real change may cost a write.
+TEST_F(PrefsTest, SaveWritesOnlyWhenAValueChanged) {
+    const float nan = std::bit_cast<float>(0x7fc12345u);
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same int", [] { Prefs::SetInt("GameMoney", 42); }, false},
+        {"same float", [] { Prefs::SetFloat("MusicVolume", 0.25f); }, false},
+        {"same NaN bits", [&] { Prefs::SetFloat("Odd", nan); }, false},
+        {"same string", [] { Prefs::SetString("LastSelectedMode", "Night"); }, false},
+        {"deleting a missing key", [] { Prefs::DeleteKey("Nothing"); }, false},
+        {"another int", [] { Prefs::SetInt("GameMoney", 43); }, true},
+        {"another float", [] { Prefs::SetFloat("MusicVolume", 0.5f); }, true},
+        {"zero's sign", [] { Prefs::SetFloat("Zero", -0.f); }, true},
+        {"another NaN payload", [] { Prefs::SetFloat("Odd", std::bit_cast<float>(0x7fc00001u)); }, true},
+        {"another string", [] { Prefs::SetString("LastSelectedMode", "Day"); }, true},
+        {"the same number as another kind", [] { Prefs::SetFloat("GameMoney", 42.f); }, true},
+        {"a new key", [] { Prefs::SetInt("Mission", 0); }, true},
+        {"a delete", [] { Prefs::DeleteKey("Zero"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        Prefs::SetInt("GameMoney", 42);
+        Prefs::SetFloat("MusicVolume", 0.25f);
+        Prefs::SetFloat("Zero", 0.f);
+        Prefs::SetFloat("Odd", nan);
+        Prefs::SetString("LastSelectedMode", "Night");
+        ASSERT_TRUE(Prefs::Save());
+        // Anything written to the file from here on replaces this marker.
+        WriteBytes(file, "untouched");
+        c.write();
+        EXPECT_EQ(Prefs::HasPendingChanges(), c.changes);
+        ASSERT_TRUE(Prefs::Save());
+        EXPECT_EQ(ReadBytes(file) == "untouched", !c.changes);
+        if (!c.changes) continue;
+        const auto written = Snapshot();
+        Relaunch();
+        EXPECT_EQ(Snapshot(), written);
+    }
+}
+
 TEST_F(PrefsTest, ReadingAsAnotherTypeGivesTheDefault) {
     Prefs::SetInt("i", 7);
     Prefs::SetFloat("f", 2.5f);
