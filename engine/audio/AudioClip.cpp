@@ -148,6 +148,13 @@ std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int sampl
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateAhead(std::string name, int sampleRate, size_t sampleCount,
+                                                  std::function<std::vector<float>()> make) {
+    auto clip = CreateDeferred(std::move(name), sampleRate, sampleCount, std::move(make));
+    if (clip) clip->ahead_ = true;
+    return clip;
+}
+
 void AudioClip::Make() const {
     std::lock_guard lock(makeMutex_);
     if (ready()) return;

@@ -5,7 +5,9 @@
 // cannot be read is reported with Log::Error and yields no clip.
 // A deferred clip knows its length at once but makes its samples only when
 // they are needed: Prepare() starts that on a worker thread, and anything
-// that reads samples waits for (or does) the work itself.
+// that reads samples waits for (or does) the work itself. The mixer plays a
+// deferred clip as silence until it is made; a clip made ahead (its maker
+// already underway elsewhere) is waited for instead, so it sounds in full.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +27,10 @@ public:
     // `make` must return `sampleCount` samples (it is padded or cut to that).
     static std::shared_ptr<AudioClip> CreateDeferred(std::string name, int sampleRate, size_t sampleCount,
                                                      std::function<std::vector<float>()> make);
+    // A deferred clip whose owner has its samples made soon (on a worker of
+    // its own): whoever reads them first, the mixer included, makes or waits.
+    static std::shared_ptr<AudioClip> CreateAhead(std::string name, int sampleRate, size_t sampleCount,
+                                                  std::function<std::vector<float>()> make);
 
     // PCM (8, 16, 24, 32-bit integer) or 32-bit float WAV; several channels are mixed down.
     static std::shared_ptr<AudioClip> FromWav(const std::filesystem::path& path);
@@ -44,6 +50,8 @@ public:
 
     // True when the samples can be read without waiting.
     bool ready() const { return ready_.load(std::memory_order_acquire); }
+    // Made ahead (CreateAhead): to be played as soon as asked, waiting if need be.
+    bool madeAhead() const { return ahead_; }
     // Starts making a deferred clip's samples on a worker thread (once).
     void Prepare() const;
 
@@ -61,6 +69,7 @@ private:
     size_t sampleCount_ = 0;
     mutable std::vector<float> samples_;
     mutable std::atomic<bool> ready_{true};
+    bool ahead_ = false;
     mutable std::mutex makeMutex_;
     mutable std::function<std::vector<float>()> make_;
     mutable std::future<void> worker_;

@@ -119,7 +119,8 @@ void AudioSystem::Mix(float* out, int frames, double gameSeconds, double realSec
         const float gain = src.Gain(v);
         // A deferred clip (the music) is made on a worker once a real device
         // plays it, and is silent until then; a silent device never makes it.
-        const bool audible = v.clip->ready();
+        // One made ahead (an effect) is on its way already: reading waits for it.
+        const bool audible = v.clip->ready() || v.clip->madeAhead();
         if (!audible && device_) v.clip->Prepare();
         if (audible && gain > 0.f && frames > 0 && step > 0) {
             for (int i = 0; i < frames; ++i) {

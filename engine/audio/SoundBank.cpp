@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -51,12 +52,18 @@ float Osc(Wave w, double phase) {
     return 0.f;
 }
 
+size_t SampleCount(double seconds) {
+    return size_t(seconds * kRate);
+}
+
 // A sample buffer; music buffers wrap writes around so tails of the last
 // bar ring into the first and the loop is seamless.
 struct Buffer {
     std::vector<float> data;
+    double seconds = 0;
     bool wrap = false;
-    Buffer(double seconds, bool wrapAround) : data(size_t(seconds * kRate), 0.f), wrap(wrapAround) {}
+    Buffer(double length, bool wrapAround)
+        : data(SampleCount(length), 0.f), seconds(length), wrap(wrapAround) {}
     void Add(long i, float v) {
         if (data.empty()) return;
         if (wrap) {
@@ -130,69 +137,60 @@ std::vector<float> Finish(Buffer& b, float peak) {
 
 // ---------------------------------------------------------------- effects
 
-std::vector<float> Click() {
-    Buffer b(0.04, false);
+float Click(Buffer& b) {
     Pluck(b, 0, 1800, 0.8f, 0.006, Wave::Sine);
     NoiseHit(b, 0, 0.02, 0.4f, 0.003, 0.6f, 11);
-    return Finish(b, 0.7f);
+    return 0.7f;
 }
 
-std::vector<float> Pick() {
-    Buffer b(0.14, false);
+float Pick(Buffer& b) {
     Sweep(b, 0, 0.13, 440, 900, 0.6f, Wave::Triangle);
-    return Finish(b, 0.6f);
+    return 0.6f;
 }
 
-std::vector<float> Drop() {
-    Buffer b(0.2, false);
+float Drop(Buffer& b) {
     Sweep(b, 0, 0.16, 660, 220, 0.6f, Wave::Triangle);
     Pluck(b, 0.1, 90, 0.5f, 0.03, Wave::Sine);
-    return Finish(b, 0.6f);
+    return 0.6f;
 }
 
-std::vector<float> Success() {
-    Buffer b(1.0, false);
+float Success(Buffer& b) {
     const double notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) Pluck(b, 0.09 * i, Midi(notes[i]), 0.5f, i == 3 ? 0.18 : 0.08);
     Pluck(b, 0.27, Midi(88), 0.15f, 0.12, Wave::Sine);
-    return Finish(b, 0.7f);
+    return 0.7f;
 }
 
-std::vector<float> Fail() {
-    Buffer b(0.95, false);
+float Fail(Buffer& b) {
     const double notes[] = {67, 63, 60};
     for (int i = 0; i < 3; ++i)
         Hold(b, 0.2 * i, i == 2 ? 0.35 : 0.15, Midi(notes[i]), 0.35f, Wave::Soft, 0.01, 0.06);
-    return Finish(b, 0.6f);
+    return 0.6f;
 }
 
-std::vector<float> Hit() {
-    Buffer b(0.3, false);
+float Hit(Buffer& b) {
     Sweep(b, 0, 0.22, 160, 55, 0.8f, Wave::Sine);
     NoiseHit(b, 0, 0.1, 0.6f, 0.025, 0.35f, 23);
-    return Finish(b, 0.8f);
+    return 0.8f;
 }
 
-std::vector<float> Shutter() {
-    Buffer b(0.2, false);
+float Shutter(Buffer& b) {
     NoiseHit(b, 0, 0.03, 0.7f, 0.006, 0.7f, 31);
     Pluck(b, 0, 3000, 0.2f, 0.004, Wave::Sine);
     NoiseHit(b, 0.08, 0.05, 0.6f, 0.01, 0.5f, 37);
     Pluck(b, 0.08, 2200, 0.2f, 0.005, Wave::Sine);
-    return Finish(b, 0.6f);
+    return 0.6f;
 }
 
-std::vector<float> Footstep(double thump, uint32_t seed) {
-    Buffer b(0.12, false);
+float Footstep(Buffer& b, double thump, uint32_t seed) {
     NoiseHit(b, 0, 0.1, 0.6f, 0.025, 0.08f, seed);
     Pluck(b, 0, thump, 0.5f, 0.03, Wave::Sine);
-    return Finish(b, 0.45f);
+    return 0.45f;
 }
 
 // A short babble syllable: a buzzy voice with a pitch contour, vibrato and a
 // fast amplitude flutter, shaped like a spoken "blip".
-std::vector<float> Blip(double base, double contourStart, double contourEnd, double dur, double flutter) {
-    Buffer b(dur + 0.02, false);
+float Blip(Buffer& b, double base, double contourStart, double contourEnd, double dur, double flutter) {
     const long n = long(dur * kRate);
     double phase = 0;
     // Harmonic weights with peaks near the 2nd and 5th give a vowel-like colour.
@@ -210,12 +208,11 @@ std::vector<float> Blip(double base, double contourStart, double contourEnd, dou
             std::pow(std::sin(3.141592653589793 * u), 0.7) * (0.75 + 0.25 * std::sin(kTwoPi * flutter * t));
         b.Add(i, float(env) * s);
     }
-    return Finish(b, 0.6f);
+    return 0.6f;
 }
 
-std::vector<float> Whoosh() {
-    const double dur = 0.6;
-    Buffer b(dur, false);
+float Whoosh(Buffer& b) {
+    const double dur = b.seconds;
     Noise noise(41);
     const long n = long(dur * kRate);
     // State-variable band-pass whose centre sweeps up and back down.
@@ -231,18 +228,16 @@ std::vector<float> Whoosh() {
         const double env = std::pow(std::sin(3.141592653589793 * u), 2.0);
         b.Add(i, float(band * env));
     }
-    return Finish(b, 0.55f);
+    return 0.55f;
 }
 
-std::vector<float> Coin() {
-    Buffer b(0.5, false);
+float Coin(Buffer& b) {
     Hold(b, 0, 0.07, Midi(83), 0.4f, Wave::Soft, 0.003, 0.01);
     Pluck(b, 0.08, Midi(88), 0.45f, 0.12, Wave::Soft);
-    return Finish(b, 0.55f);
+    return 0.55f;
 }
 
-std::vector<float> Splash() {
-    Buffer b(0.8, false);
+float Splash(Buffer& b) {
     NoiseHit(b, 0, 0.75, 0.7f, 0.18, 0.25f, 53);
     NoiseHit(b, 0, 0.2, 0.5f, 0.04, 0.6f, 59);
     Noise pick(61);
@@ -251,19 +246,17 @@ std::vector<float> Splash() {
         const double f = 700 + 300 * pick.Next();
         Sweep(b, at, 0.05, f, f * 1.8, 0.2f, Wave::Sine);
     }
-    return Finish(b, 0.6f);
+    return 0.6f;
 }
 
-std::vector<float> Pop() {
-    Buffer b(0.07, false);
+float Pop(Buffer& b) {
     Sweep(b, 0, 0.06, 900, 300, 0.8f, Wave::Sine);
-    return Finish(b, 0.6f);
+    return 0.6f;
 }
 
-std::vector<float> Alarm() {
-    Buffer b(1.0, true);
+float Alarm(Buffer& b) {
     for (int i = 0; i < 4; ++i) Hold(b, 0.25 * i, 0.22, i % 2 ? 660 : 880, 0.4f, Wave::Soft, 0.01, 0.02);
-    return Finish(b, 0.55f);
+    return 0.55f;
 }
 
 // ---------------------------------------------------------------- music
@@ -281,11 +274,10 @@ constexpr double kGameBeat = 0.4, kGameBar = 4 * kGameBeat;
 constexpr double kGameSeconds = kGameBar * 2 * 4;  // four chords, two bars each
 
 // Calm and slow: maj7 colours over a I-vi-IV-V turn, soft pad, gentle arpeggio.
-std::vector<float> MusicMenu() {
+float MusicMenu(Buffer& b) {
     const double beat = kMenuBeat, bar = kMenuBar;
     const std::vector<Chord> chords = {
         {48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {53, 57, 60, 64}}, {43, {55, 59, 62, 65}}};
-    Buffer b(kMenuSeconds, true);
     const int arp[] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (size_t c = 0; c < chords.size(); ++c) {
         const double t0 = bar * c;
@@ -296,16 +288,15 @@ std::vector<float> MusicMenu() {
         Pluck(b, t0, Midi(ch.bass), 0.32f, 0.45, Wave::Sine);
         Pluck(b, t0 + 2 * beat, Midi(ch.bass + 7), 0.22f, 0.4, Wave::Sine);
     }
-    return Finish(b, 0.5f);
+    return 0.5f;
 }
 
 // Brighter and busier: a minor-key i-VI-III-VII ride with a pulsing bass,
 // light drums and a plucked arpeggio.
-std::vector<float> MusicGame() {
+float MusicGame(Buffer& b) {
     const double beat = kGameBeat, bar = kGameBar;
     const std::vector<Chord> chords = {
         {38, {62, 65, 69}}, {34, {58, 62, 65}}, {41, {60, 65, 69}}, {36, {60, 64, 67}}};
-    Buffer b(kGameSeconds, true);
     const int arp[] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (size_t c = 0; c < chords.size(); ++c) {
         const Chord& ch = chords[c];
@@ -323,35 +314,59 @@ std::vector<float> MusicGame() {
             NoiseHit(b, t0 + 3 * beat, 0.12, 0.12f, 0.04, 0.4f, uint32_t(9 + c));
         }
     }
-    return Finish(b, 0.5f);
+    return 0.5f;
 }
 
-using Maker = std::function<std::vector<float>()>;
+// A sound's length (known before it is made, so a clip can be handed out at
+// once) and what goes into it.
+struct Recipe {
+    double seconds;
+    bool loop;                           // tails ring into the start: a seamless loop
+    std::function<float(Buffer&)> fill;  // adds the sound; gives the peak to scale it to
+    bool music = false;
+};
 
-const std::map<std::string, Maker, std::less<>>& Makers() {
-    static const std::map<std::string, Maker, std::less<>> makers = {
-        {"click", Click},
-        {"pick", Pick},
-        {"drop", Drop},
-        {"success", Success},
-        {"fail", Fail},
-        {"hit", Hit},
-        {"shutter", Shutter},
-        {"footstep1", [] { return Footstep(85, 71); }},
-        {"footstep2", [] { return Footstep(100, 73); }},
-        {"music_menu", MusicMenu},
-        {"music_game", MusicGame},
-        {"blip1", [] { return Blip(300, 0, 5, 0.18, 14); }},
-        {"blip2", [] { return Blip(380, 4, -3, 0.22, 11); }},
-        {"blip3", [] { return Blip(260, -2, 7, 0.28, 16); }},
-        {"blip4", [] { return Blip(460, 6, 0, 0.16, 12); }},
-        {"whoosh", Whoosh},
-        {"coin", Coin},
-        {"splash", Splash},
-        {"pop", Pop},
-        {"alarm", Alarm},
+Recipe BlipRecipe(double base, double contourStart, double contourEnd, double dur, double flutter) {
+    return {dur + 0.02, false,
+            [=](Buffer& b) { return Blip(b, base, contourStart, contourEnd, dur, flutter); }};
+}
+
+Recipe FootstepRecipe(double thump, uint32_t seed) {
+    return {0.12, false, [=](Buffer& b) { return Footstep(b, thump, seed); }};
+}
+
+const std::map<std::string, Recipe, std::less<>>& Recipes() {
+    static const std::map<std::string, Recipe, std::less<>> recipes = {
+        {"click", {0.04, false, Click}},
+        {"pick", {0.14, false, Pick}},
+        {"drop", {0.2, false, Drop}},
+        {"success", {1.0, false, Success}},
+        {"fail", {0.95, false, Fail}},
+        {"hit", {0.3, false, Hit}},
+        {"shutter", {0.2, false, Shutter}},
+        {"footstep1", FootstepRecipe(85, 71)},
+        {"footstep2", FootstepRecipe(100, 73)},
+        {"music_menu", {kMenuSeconds, true, MusicMenu, true}},
+        {"music_game", {kGameSeconds, true, MusicGame, true}},
+        {"blip1", BlipRecipe(300, 0, 5, 0.18, 14)},
+        {"blip2", BlipRecipe(380, 4, -3, 0.22, 11)},
+        {"blip3", BlipRecipe(260, -2, 7, 0.28, 16)},
+        {"blip4", BlipRecipe(460, 6, 0, 0.16, 12)},
+        {"whoosh", {0.6, false, Whoosh}},
+        {"coin", {0.5, false, Coin}},
+        {"splash", {0.8, false, Splash}},
+        {"pop", {0.07, false, Pop}},
+        {"alarm", {1.0, true, Alarm}},
     };
-    return makers;
+    return recipes;
+}
+
+std::function<std::vector<float>()> Maker(const Recipe& r) {
+    return [r] {
+        Buffer b(r.seconds, r.loop);
+        const float peak = r.fill(b);
+        return Finish(b, peak);
+    };
 }
 
 }  // namespace
@@ -359,34 +374,45 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
 std::shared_ptr<AudioClip> SoundBank::Get(std::string_view name) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
+    static std::future<void> effectsMade;
     std::lock_guard lock(mutex);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto m = Makers().find(name);
-    if (m == Makers().end()) {
+    auto r = Recipes().find(name);
+    if (r == Recipes().end()) {
         Log::Warning("SoundBank: no sound named '{}'", name);
         return nullptr;
     }
-    // The music loops take most of the start-up to make: they are made on a
-    // worker when first played on a device (never on a silent one).
-    std::shared_ptr<AudioClip> clip;
-    if (name == "music_menu" || name == "music_game")
-        clip = AudioClip::CreateDeferred(std::string(name), kRate,
-                                         size_t((name == "music_menu" ? kMenuSeconds : kGameSeconds) * kRate),
-                                         m->second);
-    else
-        clip = AudioClip::Create(std::string(name), kRate, m->second());
-    cache.emplace(std::string(name), clip);
-    return clip;
+    if (r->second.music) {
+        // The music loops take most of the making: they are made on a worker
+        // when first played on a device (never on a silent one).
+        auto clip =
+            AudioClip::CreateDeferred(r->first, kRate, SampleCount(r->second.seconds), Maker(r->second));
+        cache.emplace(r->first, clip);
+        return clip;
+    }
+    // The first effect asked for hands out all of them and has one worker
+    // make them in the background, so a scene's start-up does not wait for
+    // them; one played before its turn is made by whoever reads it first.
+    std::vector<std::shared_ptr<AudioClip>> effects;
+    for (const auto& [n, recipe] : Recipes()) {
+        if (recipe.music) continue;
+        effects.push_back(AudioClip::CreateAhead(n, kRate, SampleCount(recipe.seconds), Maker(recipe)));
+        cache.emplace(n, effects.back());
+    }
+    effectsMade = std::async(std::launch::async, [effects] {
+        for (const auto& clip : effects) (void)clip->samples();
+    });
+    return cache.find(name)->second;
 }
 
 bool SoundBank::Has(std::string_view name) {
-    return Makers().find(name) != Makers().end();
+    return Recipes().find(name) != Recipes().end();
 }
 
 const std::vector<std::string>& SoundBank::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (auto& [k, v] : Makers()) out.push_back(k);
+        for (auto& [k, v] : Recipes()) out.push_back(k);
         return out;
     }();
     return names;

@@ -158,6 +158,8 @@ TEST(SoundBank, EverySoundExistsIsSharedAndSane) {
         auto clip = SoundBank::Get(name);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip, SoundBank::Get(name));  // cached
+        // Effects are made in the background from the start; music only when played on a device.
+        EXPECT_EQ(clip->madeAhead(), !name.starts_with("music_"));
         EXPECT_GT(clip->length(), 0.01f);
         float peak = 0.f;
         for (float s : clip->samples()) {

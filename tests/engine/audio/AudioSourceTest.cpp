@@ -260,6 +260,36 @@ TEST(AudioDevice, OpensOrFallsBackToSilenceWithTheSameTiming) {
 
 }  // namespace
 
+// An effect is handed out before it is made and played as soon as asked: the
+// mixer waits for a clip made ahead where it skips a deferred one (the music).
+TEST_F(AudioTest, AClipMadeAheadSoundsFromItsFirstFrameADeferredOneStaysSilent) {
+    auto tone = [] {
+        std::vector<float> s(11025);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(0.1f * float(i));
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<AudioClip> clip;
+        bool audible;
+    };
+    const Case cases[] = {
+        {"made at once", AudioClip::Create("now", 22050, tone()), true},
+        {"made ahead", AudioClip::CreateAhead("ahead", 22050, 11025, tone), true},
+        {"deferred", AudioClip::CreateDeferred("deferred", 22050, 11025, tone), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime local;
+        AudioSource& s = GameObject::Create("s").AddComponent<AudioSource>();
+        s.clip = c.clip;
+        s.Play();
+        local.Step(1.f / 60.f);
+        EXPECT_EQ(Peak(Audio::EnsureSystem().lastMix()) > 0.1f, c.audible);
+        EXPECT_EQ(c.clip->ready(), c.audible) << "only what was played is made";
+    }
+}
+
 // Deferred clips (the music) keep time like any clip, but a silent device
 // never pays for making their samples; reading them makes them once, with
 // the same result whether on a worker or in place.
