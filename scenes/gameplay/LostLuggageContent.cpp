@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Outline.h"
 #include "engine/render/WaypointMarker.h"
@@ -90,6 +91,15 @@ GameObject& BuildPassenger(Transform* c) {
     options.controller = characters::PassengerSet();
     auto& root = *characters::BuildHumanoid("passenger", c, {0.f, kCabinFloorY, kPassengerZ}, 0.f, look, options).root;
     Transform* r = &root.transform();
+    // A body to walk up to: without it the player walked straight through
+    // them. Not the weapons' tag: this is a mission's passenger.
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    capsule.center = {0.f, 0.9f, 0.f};
     auto& outline = root.AddComponent<engine::Outline>();
     outline.SetEnabled(false);
     auto& marker = root.AddComponent<engine::WaypointMarker>();
