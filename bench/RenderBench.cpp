@@ -179,6 +179,7 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
             }
     ReportAgainstBare(state, Median(bareMs), Median(sceneMs));
     state.counters["triangles"] = double(display->meshTriangles());
+    state.counters["draws"] = double(display->drawCalls());
 }
 BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -217,6 +218,7 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
         if (!reached) state.SkipWithError("the intro's buttons were not found");
         ReportAgainstBare(state, bareMs, sceneMs);
         state.counters["triangles"] = double(display->meshTriangles());
+        state.counters["draws"] = double(display->drawCalls());
     }
     Prefs::Close();
     Log::SetStderrEnabled(true);

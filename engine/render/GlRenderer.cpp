@@ -188,6 +188,7 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteVertexArrays(1, &spriteVao_);
     glDeleteBuffers(1, &spriteVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -207,6 +208,7 @@ bool GlRenderer::Init(std::string* error) {
     if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
+    glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     glEnableVertexAttribArray(kAttrPosition);
@@ -799,9 +801,24 @@ GlProgram* GlRenderer::LitProgram(unsigned variant, std::string* error) {
     l.fogDensity = p.Loc("uFogDensity");
     l.color = p.Loc("uColor");
     l.emission = p.Loc("uEmission");
+    l.viewProj = p.Loc("uViewProj");
     p.Use();
     glUniform1i(p.Loc("uTexture"), 0);
     return &p;
+}
+
+// The bound mesh's instance attributes, from the given instance of the pass's buffer on.
+void GlRenderer::PointInstances(size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const uintptr_t base = firstInstance * size_t(stride);
+    for (GLuint k = 0; k < 7; ++k) {
+        const GLuint attr = k < 4 ? kAttrInstanceModel + k : kAttrInstanceNormal + (k - 4);
+        const uintptr_t offset = base + (k < 4 ? k * 4 : 16 + (k - 4) * 3) * sizeof(float);
+        glEnableVertexAttribArray(attr);
+        glVertexAttribPointer(attr, k < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(attr, 1);
+    }
 }
 
 void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixelsPerUnit,
@@ -895,6 +912,8 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
             if (a.variant != b.variant) return a.variant < b.variant;
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.sub.indexStart != b.sub.indexStart) return a.sub.indexStart < b.sub.indexStart;
+            if (a.cull != b.cull) return a.cull < b.cull;
             if (a.depth != b.depth) return a.depth < b.depth;
             return a.renderer < b.renderer;
         });
@@ -905,18 +924,56 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         glDepthMask(GL_FALSE);
     else
         SetBlend(BlendMode::Opaque);
+    // Opaque copies of one mesh range with one material, lights and facing
+    // go out as one instanced draw (each draw has a fixed cost in the driver).
+    // groupEnds: where each group of draws ends; the copies' matrices go to
+    // the instance buffer once for the pass.
+    const auto mirrored = [](const Draw& d) { return d.cull && glm::determinant(glm::mat3(d.model)) < 0.f; };
+    const auto sameGroup = [&](const Draw& a, const Draw& b) {
+        return a.variant == b.variant && a.material == b.material && a.mesh == b.mesh &&
+               a.sub.indexStart == b.sub.indexStart && a.sub.indexCount == b.sub.indexCount && a.cull == b.cull &&
+               a.points == b.points && mirrored(a) == mirrored(b);
+    };
+    static std::vector<size_t> groupEnds;  // kept for its capacity
+    groupEnds.clear();
+    std::vector<float>& instances = instanceScratch_;
+    instances.clear();
+    for (size_t i = 0; i < draws.size();) {
+        size_t end = i + 1;
+        if (!transparent)
+            while (end < draws.size() && sameGroup(draws[i], draws[end])) ++end;
+        for (size_t k = i; end - i > 1 && k < end; ++k) {
+            const glm::mat4& m = draws[k].model;
+            const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+            instances.insert(instances.end(), glm::value_ptr(m), glm::value_ptr(m) + 16);
+            instances.insert(instances.end(), glm::value_ptr(n), glm::value_ptr(n) + 9);
+        }
+        groupEnds.push_back(end);
+        i = end;
+    }
+    if (!instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
+                     GL_STREAM_DRAW);
+    }
+    size_t nextInstance = 0;  // the next group's first copy in the instance buffer
     const LitLocations* loc = nullptr;
     unsigned lastVariant = kLitVariants;
     const Material* lastMaterial = nullptr;
     const GpuMesh* lastMesh = nullptr;
     DrawLights lastLights;
     int cullState = -1;  // -1 unknown, 0 off, 1 back faces, 2 back faces of a mirrored model
-    for (const Draw& d : draws) {
-        if (d.variant != lastVariant) {
-            GlProgram* program = LitProgram(d.variant, nullptr);
+    for (size_t g = 0, at = 0; g < groupEnds.size(); at = groupEnds[g++]) {
+        const Draw& d = draws[at];
+        const GLsizei count = GLsizei(groupEnds[g] - at);
+        const size_t firstInstance = nextInstance;
+        if (count > 1) nextInstance += size_t(count);
+        const unsigned variant = d.variant | (count > 1 ? kLitInstanced : 0u);
+        if (variant != lastVariant) {
+            GlProgram* program = LitProgram(variant, nullptr);
             if (!program) continue;
             program->Use();
-            loc = &litLoc_[d.variant];
+            loc = &litLoc_[variant];
             // The frame's values, set for each program as the pass first uses it.
             glUniform3fv(loc->lightDirection, 1, glm::value_ptr(lights.direction));
             glUniform3fv(loc->lightColor, 1, glm::value_ptr(lights.color));
@@ -924,18 +981,22 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
             glUniform3fv(loc->cameraPosition, 1, glm::value_ptr(camPos));
             glUniform3fv(loc->fogColor, 1, glm::value_ptr(glm::vec3(settings.fogColor)));
             glUniform1f(loc->fogDensity, settings.fogDensity);
-            lastVariant = d.variant;
+            if (count > 1) glUniformMatrix4fv(loc->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            lastVariant = variant;
             lastMaterial = nullptr;
             lastLights = DrawLights{};
             lastLights.count = 255;  // none set yet
         }
         const glm::mat4& model = d.model;
         const glm::mat3 basis(model);
-        glUniformMatrix4fv(loc->modelViewProj, 1, GL_FALSE, glm::value_ptr(viewProj * model));
-        if (d.variant & (kLitPoints | kLitFog)) glUniformMatrix4fv(loc->model, 1, GL_FALSE, glm::value_ptr(model));
-        if (d.variant & kLitLighting) {
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-            glUniformMatrix3fv(loc->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        if (count == 1) {
+            glUniformMatrix4fv(loc->modelViewProj, 1, GL_FALSE, glm::value_ptr(viewProj * model));
+            if (d.variant & (kLitPoints | kLitFog))
+                glUniformMatrix4fv(loc->model, 1, GL_FALSE, glm::value_ptr(model));
+            if (d.variant & kLitLighting) {
+                const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
+                glUniformMatrix3fv(loc->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            }
         }
         if ((d.variant & kLitPoints) && !(d.points == lastLights)) {
             glm::vec4 position[4];
@@ -977,10 +1038,15 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
             glBindVertexArray(d.mesh->vao);
             lastMesh = d.mesh;
         }
-        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(uintptr_t(d.sub.indexStart) * sizeof(uint32_t)));
+        const void* first = reinterpret_cast<void*>(uintptr_t(d.sub.indexStart) * sizeof(uint32_t));
+        if (count > 1) {
+            PointInstances(firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT, first, count);
+        } else {
+            glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT, first);
+        }
         ++drawCalls_;
-        meshTriangles_ += int(d.sub.indexCount / 3);
+        meshTriangles_ += int(d.sub.indexCount / 3) * count;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

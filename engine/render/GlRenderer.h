@@ -110,6 +110,7 @@ private:
     GlTarget* TargetFor(RenderTexture& rt);
     GLuint TextureFor(const Texture2D& t);
     GpuMesh* MeshFor(const Mesh& m);
+    void PointInstances(size_t firstInstance);
     // With the smooth normals outlines are widened along, made on first use.
     GpuMesh* OutlineMeshFor(const Mesh& m);
     GLuint SpriteTexture(const Sprite* s);
@@ -139,7 +140,7 @@ private:
     struct LitLocations {
         GLint modelViewProj = -1, model = -1, normalMatrix = -1, uvTransform = -1, lightDirection = -1,
               lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1, pointColor = -1,
-              cameraPosition = -1, fogColor = -1, fogDensity = -1, color = -1, emission = -1;
+              cameraPosition = -1, fogColor = -1, fogDensity = -1, color = -1, emission = -1, viewProj = -1;
     };
     // The lit program of one variant (LitVariant bits), built on first use;
     // null (reported once) when it does not build.
@@ -148,6 +149,8 @@ private:
     GlProgram lit_[kLitVariants];
     LitLocations litLoc_[kLitVariants];
     uint64_t litFailed_ = 0;
+    GLuint instanceVbo_ = 0;              // the opaque pass's per-instance matrices
+    std::vector<float> instanceScratch_;  // kept for its capacity
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
     GlProgram sky_, sun_, stars_, outline_, sprite_;
     struct GlGeometry {

@@ -51,6 +51,10 @@ bool GlProgram::Build(const char* name, const char* vs, const char* fs, std::str
     glBindAttribLocation(p, kAttrUv, "aUv");
     glBindAttribLocation(p, kAttrSmoothNormal, "aSmoothNormal");
     glBindAttribLocation(p, kAttrColor, "aColor");
+    for (GLuint k = 0; k < 4; ++k)
+        glBindAttribLocation(p, kAttrInstanceModel + k, ("aInstanceModel" + std::to_string(k)).c_str());
+    for (GLuint k = 0; k < 3; ++k)
+        glBindAttribLocation(p, kAttrInstanceNormal + k, ("aInstanceNormal" + std::to_string(k)).c_str());
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -86,6 +90,7 @@ std::string LitDefines(unsigned variant) {
         if (variant & kLitPoints) d += "#define POINTS\n";
     }
     if (variant & kLitFog) d += "#define FOG\n";
+    if (variant & kLitInstanced) d += "#define INSTANCED\n";
     return d;
 }
 
@@ -101,9 +106,15 @@ const char* const kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
+#ifdef INSTANCED
+in vec4 aInstanceModel0, aInstanceModel1, aInstanceModel2, aInstanceModel3;
+in vec3 aInstanceNormal0, aInstanceNormal1, aInstanceNormal2;
+uniform mat4 uViewProj;
+#else
 uniform mat4 uModel;
 uniform mat4 uModelViewProj;  // the view's projection times uModel, made once per draw
 uniform mat3 uNormalMatrix;
+#endif
 uniform vec4 uUvTransform;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -124,6 +135,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 #endif
 void main() {
+#ifdef INSTANCED
+    // Named as the uniforms they stand for, so the rest reads the same.
+    mat4 uModel = mat4(aInstanceModel0, aInstanceModel1, aInstanceModel2, aInstanceModel3);
+    mat3 uNormalMatrix = mat3(aInstanceNormal0, aInstanceNormal1, aInstanceNormal2);
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+#else
+    gl_Position = uModelViewProj * vec4(aPosition, 1.0);
+#endif
 #ifdef TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
@@ -141,7 +160,6 @@ void main() {
 #ifdef POINTS
     vNormal = n;
 #endif
-    gl_Position = uModelViewProj * vec4(aPosition, 1.0);
 }
 )";
 

@@ -30,6 +30,10 @@ private:
 
 // Mesh vertex layout: position, normal, uv, smoothed normal (outline).
 constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrSmoothNormal = 3, kAttrColor = 4;
+// Per-instance attributes of an instanced lit draw: the model matrix's four
+// columns, then the normal matrix's three.
+constexpr GLuint kAttrInstanceModel = 5, kAttrInstanceNormal = 9;
+constexpr int kInstanceFloats = 16 + 9;
 
 // The lit program's variants: what one draw needs, as bits.
 enum LitVariant : unsigned {
@@ -38,7 +42,8 @@ enum LitVariant : unsigned {
     kLitTwoSided = 4,   // back faces drawn too (lit from their own side)
     kLitPoints = 8,     // point lights reach it
     kLitFog = 16,
-    kLitVariants = 32,
+    kLitInstanced = 32,  // many copies of one mesh and material in one draw
+    kLitVariants = 64,
 };
 std::string LitDefines(unsigned variant);
 

@@ -305,6 +305,80 @@ TEST_F(DisplayTest, FarMeshesDrawFewerTrianglesNearOnesTheFullMesh) {
     }
 }
 
+// Copies of one mesh with one material are drawn together: each copy keeps
+// its place, turn, scale, mirroring, light and state. Every case's frame is
+// compared with the same scene where each copy has a material of its own
+// (so each is drawn on its own).
+TEST_F(DisplayTest, CopiesDrawnTogetherLookAsWhenDrawnOneByOne) {
+    Camera& cam = MainCamera({0, 0, 6});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    enum Change { kNone, kOneDisabled, kOneOutOfMask, kOneRecoloured, kOneOutlined, kFogAndLamp };
+    const std::pair<Change, const char*> cases[] = {
+        {kNone, "as built"},          {kOneDisabled, "one renderer disabled"},
+        {kOneOutOfMask, "one on a layer the camera does not see"},
+        {kOneRecoloured, "one given another material"}, {kOneOutlined, "one outlined"},
+        {kFogAndLamp, "fog and a point light"}};
+    auto build = [&](bool together, Change change, GameObject& root) {
+        auto shared = Material::Create("Shared", {0.9f, 0.5f, 0.2f, 1});
+        auto box = MeshFactory::Box();
+        std::vector<MeshRenderer*> copies;
+        for (int i = 0; i < 8; ++i) {
+            auto& go = GameObject::Create("Copy", &root.transform());
+            go.transform().localPosition = {float(i % 4) * 1.6f - 2.4f, i < 4 ? 0.9f : -0.9f, -float(i % 3)};
+            go.transform().SetLocalEulerAngles({15.f * float(i), 30.f * float(i), 0.f});
+            go.transform().localScale = i == 5 ? glm::vec3(-0.8f, 0.8f, 0.8f) : glm::vec3(0.6f + 0.05f * float(i));
+            auto& mr = go.AddComponent<MeshRenderer>();
+            mr.mesh = box;
+            mr.SetSharedMaterial(together ? shared : Material::Create("Own", shared->color));
+            copies.push_back(&mr);
+        }
+        MeshRenderer& odd = *copies[2];
+        if (change == kOneDisabled) odd.SetEnabled(false);
+        if (change == kOneOutOfMask) odd.gameObject().layer = 5;
+        if (change == kOneRecoloured) odd.SetSharedMaterial(Material::Create("Blue", {0.1f, 0.2f, 0.9f, 1}));
+        if (change == kOneOutlined) odd.gameObject().AddComponent<Outline>();
+        if (change == kFogAndLamp) {
+            RenderSettings::active().fog = true;
+            RenderSettings::active().fogColor = {0.2f, 0.9f, 0.9f, 1};
+            RenderSettings::active().fogDensity = 0.08f;
+            auto& lamp = GameObject::Create("Lamp", &root.transform());
+            lamp.transform().localPosition = {-1.6f, 0, 0.5f};
+            auto& light = lamp.AddComponent<Light>();
+            light.type = LightType::Point;
+            light.range = 2.5f;
+            light.color = {0.2f, 1, 0.2f, 1};
+        }
+    };
+    cam.cullingMask = ~(1u << 5);
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetLocalEulerAngles({40.f, -30.f, 0.f});
+    sun.AddComponent<Light>();
+    for (const auto& [change, what] : cases) {
+        SCOPED_TRACE(what);
+        std::shared_ptr<Texture2D> frames[2];
+        int draws[2] = {0, 0};
+        for (bool together : {false, true}) {
+            auto& root = GameObject::Create(what);
+            build(together, change, root);
+            frames[together] = Frame();
+            draws[together] = display_->drawCalls();
+            root.SetActive(false);
+            RenderSettings::active().fog = false;
+        }
+        EXPECT_LT(draws[1], draws[0]) << "the copies were drawn together";
+        int differ = 0, shown = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const glm::vec4 a = frames[0]->GetPixel(x, y), b = frames[1]->GetPixel(x, y);
+                shown += glm::length(glm::vec3(a)) > 0.05f;
+                differ += !Near(a, glm::vec3(b), 0.03f);
+            }
+        EXPECT_GT(shown, 6000) << "the copies are on screen";
+        EXPECT_LT(differ, 60) << "pixels that differ (a copy covers ~1000)";
+    }
+}
+
 // A see-through mesh is drawn after the opaque ones, blended over them (and
 // over the background where nothing is behind it).
 TEST_F(DisplayTest, SeeThroughMeshesBlendOverWhatIsBehind) {

@@ -50,7 +50,8 @@ TEST(GlesDisplayTest, EveryDrawPathRunsOnAnEsContextAndOutOfSubsetCallsAreReport
     mr.SetSharedMaterial(Material::Create("box", {0.8f, 0.2f, 0.2f, 1.f}));
     box.AddComponent<Outline>();
     // Every shader variant: a point light on the box, a textured box, fog
-    // below, and the probe camera inside a solid (its faces from inside).
+    // below, copies drawn together, and the probe camera inside a solid (its
+    // faces from inside).
     auto& lamp = GameObject::Create("lamp");
     lamp.transform().localPosition = {0.5f, 1.5f, 1.f};
     lamp.AddComponent<Light>().type = LightType::Point;
@@ -61,6 +62,14 @@ TEST(GlesDisplayTest, EveryDrawPathRunsOnAnEsContextAndOutOfSubsetCallsAreReport
     auto texMat = Material::Create("textured", glm::vec4(1.f), ShaderKind::Unlit);
     texMat->mainTexture = Texture2D::Create(2, 2);
     tmr.SetSharedMaterial(texMat);
+    // Copies of the lit and the textured box, drawn together.
+    for (MeshRenderer* original : {&mr, &tmr}) {
+        auto& copy = GameObject::Create("copy");
+        copy.transform().localPosition = original->transform().localPosition + glm::vec3(0.f, 1.2f, 0.f);
+        auto& cmr = copy.AddComponent<MeshRenderer>();
+        cmr.mesh = original->mesh;
+        cmr.SetSharedMaterial(original->sharedMaterial());
+    }
     auto& room = GameObject::Create("room");
     room.transform().localPosition = {0.f, 0.f, 40.f};
     room.transform().localScale = glm::vec3(6.f);
