@@ -13,12 +13,6 @@ namespace game {
 
 namespace {
 
-bool SameRect(const std::optional<engine::Rect>& a, const std::optional<engine::Rect>& b) {
-    if (a.has_value() != b.has_value()) return false;
-    if (!a) return true;
-    return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
-}
-
 glm::mat4 ToScreen(const engine::RectTransform& rt) {
     glm::mat4 m = rt.localToCanvasMatrix();
     if (engine::Canvas* c = rt.rootCanvas()) m = c->canvasToWorldMatrix() * m;
@@ -27,20 +21,20 @@ glm::mat4 ToScreen(const engine::RectTransform& rt) {
 
 // The part of an element a player sees: a label only as wide as its words.
 engine::Rect SeenRect(engine::Graphic& g, engine::RectTransform& rt) {
+    auto* text = dynamic_cast<engine::Text*>(&g);
+    if (!text) return rt.screenRect();
     engine::Rect r = rt.rect();
-    if (auto* text = dynamic_cast<engine::Text*>(&g)) {
-        const float used = std::min(r.width, text->preferredWidth());
-        switch (text->alignment) {
-            case engine::TextAnchor::UpperLeft:
-            case engine::TextAnchor::MiddleLeft:
-            case engine::TextAnchor::LowerLeft: break;
-            case engine::TextAnchor::UpperRight:
-            case engine::TextAnchor::MiddleRight:
-            case engine::TextAnchor::LowerRight: r.x += r.width - used; break;
-            default: r.x += (r.width - used) * 0.5f; break;
-        }
-        r.width = used;
+    const float used = std::min(r.width, text->preferredWidth());
+    switch (text->alignment) {
+        case engine::TextAnchor::UpperLeft:
+        case engine::TextAnchor::MiddleLeft:
+        case engine::TextAnchor::LowerLeft: break;
+        case engine::TextAnchor::UpperRight:
+        case engine::TextAnchor::MiddleRight:
+        case engine::TextAnchor::LowerRight: r.x += r.width - used; break;
+        default: r.x += (r.width - used) * 0.5f; break;
     }
+    r.width = used;
     const glm::mat4 m = ToScreen(rt);
     glm::vec2 mn(1e30f), mx(-1e30f);
     for (glm::vec2 p : {r.min(), r.max(), glm::vec2{r.xMin(), r.yMax()}, glm::vec2{r.xMax(), r.yMin()}}) {
@@ -57,7 +51,6 @@ void ClearOfMrec::Start() {
     auto* rt = GetComponent<engine::RectTransform>();
     if (rt) restPosition_ = rt->anchoredPosition;
     restScale_ = transform().localScale;
-    started_ = true;
 }
 
 void ClearOfMrec::OnEnable() { fitted_ = false; }
@@ -71,15 +64,10 @@ std::vector<engine::Rect> ClearOfMrec::RestRects() {
     std::vector<engine::Rect> rects;
     auto* rt = GetComponent<engine::RectTransform>();
     if (!rt) return rects;
-    const glm::vec2 shift = rt->anchoredPosition;
-    const glm::vec3 scale = transform().localScale;
-    if (started_) Rest();
     for (auto* g : gameObject().GetComponentsInChildren<engine::Graphic>(false)) {
         if (!g->isActiveAndEnabled() || g->color.a <= 0.f) continue;
         if (auto* grt = g->GetComponent<engine::RectTransform>()) rects.push_back(SeenRect(*g, *grt));
     }
-    rt->anchoredPosition = shift;
-    transform().localScale = scale;
     return rects;
 }
 
@@ -88,7 +76,7 @@ void ClearOfMrec::LateUpdate() {
     if (!rt) return;
     const std::optional<engine::Rect> mrec = AdsManager::MrecOnScreen();
     const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
-    if (fitted_ && SameRect(mrec, fittedTo_) && screen == fittedScreen_) return;
+    if (fitted_ && mrec == fittedTo_ && screen == fittedScreen_) return;
     fitted_ = true;
     fittedTo_ = mrec;
     fittedScreen_ = screen;

@@ -19,12 +19,11 @@ public:
     void LateUpdate() override;
 
 private:
-    // The screen rectangles (pixels) of the content's visible parts in their
-    // own place, whatever the content's current shift.
+    // The screen rectangles (pixels) of the content's visible parts; called
+    // with the content at rest.
     std::vector<engine::Rect> RestRects();
     void Rest();
 
-    bool started_ = false;
     glm::vec2 restPosition_{0.f};
     glm::vec3 restScale_{1.f};
     // What the current pose was worked out for: the MREC's place and the screen's size.
