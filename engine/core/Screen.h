@@ -5,6 +5,7 @@ namespace engine {
 
 struct SafeArea {
     float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const SafeArea&) const = default;
 };
 
 class Screen {

@@ -54,13 +54,6 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight, glm::vec2 reference, f
     return std::exp2(glm::mix(logW, logH, std::clamp(match, 0.f, 1.f)));
 }
 
-bool Canvas::ScreenPlacement::From::operator==(const From& o) const {
-    return width == o.width && height == o.height && safe.x == o.safe.x && safe.y == o.safe.y &&
-           safe.width == o.safe.width && safe.height == o.safe.height && reference == o.reference &&
-           pivot == o.pivot && match == o.match && constant == o.constant && mode == o.mode &&
-           fitSafeArea == o.fitSafeArea;
-}
-
 const Canvas::ScreenPlacement& Canvas::Placement() const {
     ScreenPlacement::From now;
     now.width = Screen::width();

@@ -76,7 +76,7 @@ private:
             float match = 0.f, constant = 0.f;
             CanvasScaleMode mode{};
             bool fitSafeArea = false;
-            bool operator==(const From& o) const;
+            bool operator==(const From&) const = default;
         } from;
         float scale = 1.f;
         glm::vec2 size{0.f};
