@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/core/Transform.h"
 
 namespace engine::detail {
@@ -844,21 +845,19 @@ glm::vec3 PhysicsWorld::BodyCenterOffset(const Rigidbody& rb) const {
 // ------------------------------------------------------------------ step
 
 void PhysicsWorld::ApplyMove(BodySlot* b) {
-    {
-        if (!b->movePosition && !b->moveRotation) return;
-        PhysObject* o = b->object;
-        btRigidBody* r = o ? o->rigid() : nullptr;
-        if (!r) return;
-        const glm::quat rot =
-            b->moveRotation ? *b->moveRotation : ToGlm(r->getWorldTransform().getRotation());
-        const glm::vec3 pos = b->movePosition ? *b->movePosition : b->rb->position();
-        const btTransform xf = ToBt(pos + rot * o->com, rot);
-        r->setWorldTransform(xf);
-        if (!b->kinematic) r->setInterpolationWorldTransform(xf);
-        r->activate(true);
-        UpdateBounds(r);
-        o->movedStep = stepCount_;
-    }
+    if (!b->movePosition && !b->moveRotation) return;
+    PhysObject* o = b->object;
+    btRigidBody* r = o ? o->rigid() : nullptr;
+    if (!r) return;
+    const glm::quat rot =
+        b->moveRotation ? *b->moveRotation : ToGlm(r->getWorldTransform().getRotation());
+    const glm::vec3 pos = b->movePosition ? *b->movePosition : b->rb->position();
+    const btTransform xf = ToBt(pos + rot * o->com, rot);
+    r->setWorldTransform(xf);
+    if (!b->kinematic) r->setInterpolationWorldTransform(xf);
+    r->activate(true);
+    UpdateBounds(r);
+    o->movedStep = stepCount_;
 }
 
 void PhysicsWorld::WriteBack() {

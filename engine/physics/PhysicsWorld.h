@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+struct PhysicsCounts;
+}
 
 namespace engine::detail {
 
