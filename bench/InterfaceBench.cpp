@@ -116,14 +116,14 @@ void BM_InterfaceMenuFrame(benchmark::State& state) {
     menu.heading->text = headings[0];
     rt.RunFrames(3);
     int n = 0;
-    const uint64_t layouts = interfaceCounters().layouts;  // LAYOUT-COUNTER
+    const uint64_t layouts = interfaceCounters().layouts;
     for (auto _ : state) {
         ++n;
         if (change == 1) menu.score->text = scores[n & 1];
         if (change == 2) menu.heading->text = headings[n & 1];
         InterfaceFrame();
     }
-    state.counters["layouts/frame"] = double(interfaceCounters().layouts - layouts) / double(n);  // LAYOUT-COUNTER
+    state.counters["layouts/frame"] = double(interfaceCounters().layouts - layouts) / double(n);
 }
 BENCHMARK(BM_InterfaceMenuFrame)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

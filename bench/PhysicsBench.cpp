@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "bench/Stats.h"
 
 using namespace engine;
 
@@ -98,12 +99,6 @@ double ThreadSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // N loose boxes on a floor, kept awake, in heaps of 50 set apart: every box
 // has the same neighbours at every N, so the work per box is the same and
 // the step's cost per awake box should stay flat as N grows. A cycle starts
@@ -183,7 +178,7 @@ void BM_PileFrame(benchmark::State& state) {
     // The same at every N when the work per box is.
     state.counters["contacts/box"] = pile.contactsPerBox();
     // The median cycle: a cycle another program's burst slowed does not move it.
-    state.counters["us/awake body"] = Median(perBody);
+    state.counters["us/awake body"] = bench::Median(perBody);
 }
 BENCHMARK(BM_PileFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
@@ -198,7 +193,7 @@ void BM_PileGrowth(benchmark::State& state) {
                 Pile pile(n);
                 std::vector<double> perBody;
                 for (int c = 0; c < cycles; ++c) perBody.push_back(pile.LastPerBody(pile.Cycle()));
-                return Median(perBody);
+                return bench::Median(perBody);
             };
             const double a = measure(50, 40), b = measure(800, 5);
             small.push_back(a);
@@ -206,9 +201,9 @@ void BM_PileGrowth(benchmark::State& state) {
             ratios.push_back(b / a);
         }
     }
-    state.counters["us/body 50"] = Median(small);
-    state.counters["us/body 800"] = Median(large);
-    state.counters["ratio 800/50"] = Median(ratios);
+    state.counters["us/body 50"] = bench::Median(small);
+    state.counters["us/body 800"] = bench::Median(large);
+    state.counters["ratio 800/50"] = bench::Median(ratios);
 }
 BENCHMARK(BM_PileGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -31,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTree.h"
 #include "scenes/BuildList.h"
+#include "bench/Stats.h"
 
 using namespace engine;
 
@@ -127,15 +128,10 @@ void AddFrameTimes(Runtime& rt, int frames, std::vector<double>& ms) {
     }
 }
 
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms.empty() ? 0.0 : ms[ms.size() / 2];
-}
-
 double MedianFrameMs(Runtime& rt, int frames) {
     std::vector<double> ms;
     AddFrameTimes(rt, frames, ms);
-    return Median(ms);
+    return bench::Median(ms);
 }
 
 // The floor of the draw path: a camera clearing to a colour.
@@ -177,7 +173,7 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
                 rt.RunFrames(2);  // past the switch
                 AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
             }
-    ReportAgainstBare(state, Median(bareMs), Median(sceneMs));
+    ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
     state.counters["triangles"] = double(display->meshTriangles());
     state.counters["draws"] = double(display->drawCalls());
 }

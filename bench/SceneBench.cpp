@@ -148,6 +148,7 @@ void CountGameSceneAllocations(benchmark::State& state, int frames) {
     bench::AllocationReport report;
     int allocatingFrames = 0;
     std::string when;  // game seconds of the first frames that allocate
+    when.reserve(128);  // made before counting: its growth is not the game's
     for (auto _ : state) {
         bench::BeginCountingAllocations();
         for (int i = 0; i < frames; ++i) {
