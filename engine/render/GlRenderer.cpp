@@ -842,14 +842,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
     // Both passes' draws are found in the opaque one (one walk over the
     // renderers); the transparent pass takes the ones set aside for it.
     static std::vector<Draw> pool, setAside;  // kept for their capacity
-    std::vector<Draw>& home = transparent ? setAside : pool;
-    std::vector<Draw> draws;
-    draws.swap(home);
-    struct GiveBack {
-        std::vector<Draw>& d;
-        std::vector<Draw>& home;
-        ~GiveBack() { d.swap(home); }
-    } giveBack{draws, home};
+    std::vector<Draw>& draws = transparent ? setAside : pool;
     if (!transparent) {
         draws.clear();
         setAside.clear();
