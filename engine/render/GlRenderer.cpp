@@ -200,7 +200,8 @@ bool GlRenderer::Init(std::string* error) {
         !sky_.Build("sky", kSkyVertex, kSkyFragment, error) || !sun_.Build("sun", kSunVertex, kSunFragment, error) ||
         !stars_.Build("stars", kStarVertex, kStarFragment, error) ||
         !outline_.Build("outline", kOutlineVertex, kOutlineFragment, error) ||
-        !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error))
+        !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error) ||
+        !present_.Build("present", kPresentVertex, kPresentFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
     BuildDome();
@@ -464,13 +465,28 @@ void GlRenderer::DrawFrame(int width, int height) {
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
     if (!screen_.fbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    const bool same = windowWidth == screen_.width && windowHeight == screen_.height;
-    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,
-                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    // A triangle over the window sampling the target, with a program of our
+    // own: the driver's blit uses internal shaders that a software driver
+    // compiles anew in every process (tens of ms in the first frame), while
+    // ours come from its shader cache.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    present_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, screen_.color);
+    glUniform1i(present_.Loc("uTexture"), 0);
+    const bool same = windowWidth == screen_.width && windowHeight == screen_.height;
+    glUniform1i(present_.Loc("uSameSize"), same ? 1 : 0);
+    glUniform2f(present_.Loc("uWindowSize"), float(std::max(windowWidth, 1)), float(std::max(windowHeight, 1)));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     CheckPass("present");
 }
 

@@ -153,6 +153,7 @@ private:
     std::vector<float> instanceScratch_;  // kept for its capacity
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
     GlProgram sky_, sun_, stars_, outline_, sprite_;
+    GlProgram present_;  // copies the screen target into the window
     struct GlGeometry {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;

@@ -371,4 +371,27 @@ void main() {
 }
 )";
 
+// One triangle covering the viewport, from the vertex index alone.
+const char* const kPresentVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Pixel for pixel when the sizes match (as the blit's nearest copy was),
+// filtered when the window is another size.
+const char* const kPresentFragment = R"(
+uniform sampler2D uTexture;
+uniform int uSameSize;
+uniform vec2 uWindowSize;
+out vec4 fragColor;
+void main() {
+    if (uSameSize != 0)
+        fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0);
+    else
+        fragColor = texture(uTexture, gl_FragCoord.xy / uWindowSize);
+}
+)";
+
 }  // namespace engine::detail

@@ -59,5 +59,7 @@ extern const char* const kOutlineVertex;
 extern const char* const kOutlineFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 
 }  // namespace engine::detail

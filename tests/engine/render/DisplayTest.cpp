@@ -1,5 +1,6 @@
 // Off-screen rendering through the real GL renderer (Mesa's software
 // rasteriser in CI). Checks colours in regions, never exact pixels.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #define GLM_ENABLE_EXPERIMENTAL
@@ -555,6 +556,49 @@ TEST_F(DisplayTest, ResizeKeepsTheInterfaceAnchored) {
         EXPECT_TRUE(Near(f->GetPixel(w - inset, h - inset), {1, 0.5f, 0}, 0.05f)) << w << "x" << h;
         EXPECT_TRUE(Near(f->GetPixel(w - inset, h - inset - int(100 * k)), {0, 0, 0}, 0.05f))
             << w << "x" << h;
+    }
+}
+
+// What the window shows is the drawn frame itself: same size, no flip, no
+// shift, no filtering (the screenshot reads the frame, not the window).
+TEST_F(DisplayTest, TheWindowShowsTheDrawnFramePixelForPixel) {
+    MainCamera({0, 1, 5});
+    GameObject::Create("sun").AddComponent<Light>();
+    Box("left", {-1.5f, 1, 0}, {1, 0.2f, 0.2f, 1});
+    Box("right", {1.5f, 0.5f, 0}, {0.2f, 0.3f, 1, 1});
+    auto& canvasGo = GameObject::Create("Hud");
+    canvasGo.AddComponent<Canvas>();
+    auto& corner = GameObject::Create("corner", &canvasGo.transform());
+    auto& r = corner.AddComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 1};  // top left only: a flip would move it
+    r.sizeDelta = {300, 120};
+    corner.AddComponent<Image>().color = {0.1f, 0.9f, 0.3f, 1};
+
+    // Sizes within the surface the display opened with (an off-screen
+    // surface keeps its first size).
+    for (auto [w, h] : {std::pair{480, 270}, std::pair{320, 180}}) {
+        display_->Resize(w, h);
+        auto shot = Frame();
+        ASSERT_EQ(shot->width(), w);
+        ASSERT_EQ(shot->height(), h);
+        std::vector<uint8_t> shown(size_t(w) * size_t(h) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const glm::vec4 want = shot->GetPixel(x, y);
+                const uint8_t* got = &shown[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                const glm::vec3 seen(got[0] / 255.f, got[1] / 255.f, got[2] / 255.f);
+                if (Near(want, seen, 0.5f / 255.f)) continue;
+                if (differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": frame " +
+                            glm::to_string(glm::vec3(want)) + ", window " + glm::to_string(seen);
+            }
+        EXPECT_EQ(differing, 0) << w << "x" << h << ", first at " << first;
     }
 }
 
