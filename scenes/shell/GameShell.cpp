@@ -64,7 +64,9 @@ ShellParts BuildGameShell(engine::Scene& scene) {
     // 860 wide, so the money box and the top-right buttons stay clear of it down to 5:4.
     auto& taskBox = Panel(root, "taskBox", {0.5f, 1.f}, {0, -60}, {860, 90}, palette::kPanel);
     auto& taskText = Label(taskBox.transform(), "taskText", "", 36, {0.5f, 0.5f}, {0, 0}, {830, 80});
-    auto& elsaBox = Panel(root, "elsaBox", {1.f, 0.5f}, {-200, 340}, {360, 110}, {0.16f, 0.24f, 0.4f, 0.8f});
+    // Hung from the top edge just under TOOLS and pause: from the middle, a wide phone's
+    // shorter canvas pulled it up under them.
+    auto& elsaBox = Panel(root, "elsaBox", {1.f, 1.f}, {-200, -192}, {360, 110}, {0.16f, 0.24f, 0.4f, 0.8f});
     auto& elsaText = Label(elsaBox.transform(), "elsaSideText", "Hi! I'm your guide.", 28, {0.5f, 0.5f},
                            {0, 0}, {340, 100});
     // The task line and the guide's line speak in the sandbox only, and only

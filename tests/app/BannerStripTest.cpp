@@ -73,4 +73,36 @@ TEST_F(BannerStripTest, ThePauseBoxKeysAndStripDoNotOverlapOnWideScreens) {
     }
 }
 
+// The guide's line at the right edge, under the top buttons and over the tool panel that opens
+// beside it: on a wide phone the canvas is shorter and its first line once ran under TOOLS.
+TEST_F(BannerStripTest, TheGuidesLineStaysClearOfTheTopButtonsAndTheToolPanel) {
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    Prefs::SetInt("IsFirstInstall", 1);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1440, 1080}, std::pair{2400, 1080}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        Runtime rt;
+        SceneManager::SetBuildList(scenes::BuildList());
+        rt.LoadSceneNow(2);
+        rt.RunFrames(2);
+        auto rectOf = [&](const char* name) {
+            GameObject* go = rt.FindByPath(std::string("**/") + name);
+            EXPECT_NE(go, nullptr) << name;
+            return go ? go->GetComponent<RectTransform>()->screenRect() : Rect{};
+        };
+        const Rect guide = rectOf("elsaBox");
+        EXPECT_GE(guide.yMin(), 0.f);
+        EXPECT_LE(guide.yMax(), float(h));
+        EXPECT_LE(guide.xMax(), float(w));
+        for (const char* other : {"pauseBtn", "toolBtn", "panels5", "prankTools", "taskBox"}) {
+            const Rect r = rectOf(other);
+            const bool apart = r.xMin() >= guide.xMax() || r.xMax() <= guide.xMin() || r.yMin() >= guide.yMax() ||
+                               r.yMax() <= guide.yMin();
+            EXPECT_TRUE(apart) << other << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                               << ", the guide's line at " << guide.x << "," << guide.y << " " << guide.width << "x"
+                               << guide.height;
+        }
+    }
+}
+
 }  // namespace
