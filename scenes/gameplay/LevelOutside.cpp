@@ -164,9 +164,13 @@ GameObject& BuildStairs(Transform& root) {
     const float topX = -3.45f, run = 0.5f, rise = 0.2f;
     const int steps = 10;
 
+    // The truck's bed is the lowest tread: no step is built at or below it
+    // (one level with the bed flickered against it).
+    const float bedTop = 0.6f;
     Box("stairsPlatform", s, {-2.75f, kCabinFloorY - 0.1f, z}, {1.4f, 0.2f, 1.95f}, Solid(kMetal));
     for (int k = 0; k < steps; ++k) {
         const float top = kCabinFloorY - rise * float(k + 1);
+        if (top <= bedTop + 0.01f) break;
         Box("stairsStep" + std::to_string(k), s, {topX - run * (float(k) + 0.5f), top - 0.05f, z},
             {run, 0.1f, width}, Visual(kMetal));
     }
@@ -189,9 +193,11 @@ GameObject& BuildStairs(Transform& root) {
                 {0.f, 0.f, angle});
         Box("stairsPlatformRail" + n, s, {-2.75f, kCabinFloorY + 1.0f, rz}, {1.4f, 0.06f, 0.06f},
             Solid(kPaintYellow));
-        Box("stairsPost" + n, s, {topX, kCabinFloorY + 0.5f, rz}, {0.06f, 1.0f, 0.06f}, Visual(kPaintYellow));
+        // Up to the rail's underside, not into it: their sides would lie in one plane.
+        Box("stairsPost" + n, s, {topX, kCabinFloorY + 0.485f, rz}, {0.06f, 0.97f, 0.06f}, Visual(kPaintYellow));
     }
-    Box("stairsTruck", s, {-6.4f, 0.35f, z}, {4.6f, 0.5f, 1.7f}, Visual({0.85f, 0.88f, 0.92f, 1.f}));
+    // The bed ends where the cab begins, so their sides and undersides do not overlap.
+    Box("stairsTruck", s, {-6.45f, bedTop - 0.25f, z}, {4.5f, 0.5f, 1.7f}, Visual({0.85f, 0.88f, 0.92f, 1.f}));
     Box("stairsTruckCab", s, {-3.6f, 0.75f, z}, {1.2f, 1.3f, 1.7f}, Solid({0.95f, 0.6f, 0.1f, 1.f}));
     for (int w = 0; w < 4; ++w) {
         const float wx = w < 2 ? -4.4f : -8.2f;
