@@ -86,8 +86,8 @@ ShellParts BuildGameShell(engine::Scene& scene) {
 
     // Panel 0: pause, with resume, retry, home and the volume sliders.
     // Raised and kept short: the objectives strip goes below it and the task keys above it,
-    // all clear of the banner along the screen's foot, down to a 20:9 screen.
-    auto& pause = Modal(root, "panels0", "pausePanel", "PAUSED", {1100, 540}, 71.f);
+    // all clear of the banner along the screen's foot, down to a 21:9 screen.
+    auto& pause = Modal(root, "panels0", "pausePanel", "PAUSED", {1100, 534}, 68.f);
     auto& pb = BoxOf(pause);
     auto& resume =
         MakeButton(pb, "resumeButton", "RESUME", {0.5f, 0.65f}, {0, 0}, {460, 100}, palette::kButtonGreen);

@@ -50,11 +50,14 @@ TEST_F(BannerStripTest, NoButtonLiesUnderTheBanner) {
 }
 
 // The pause box shares the screen with the task keys above it and the objectives strip
-// below it; on a wide phone the canvas scales up and the three must still not touch.
-TEST_F(BannerStripTest, ThePauseBoxKeysAndStripDoNotOverlapOnWideScreens) {
+// below it; on a wide phone the canvas scales up and the three must still not touch. The
+// guide's line at the right edge stays under the top buttons and clear of the tool panel
+// beside it: on a wide phone the canvas is shorter and its first line once ran under TOOLS.
+TEST_F(BannerStripTest, ThePauseBoxKeysStripAndGuidesLineDoNotOverlapOnWideScreens) {
     Audio::SetDefaultOutput(AudioOutput::Silent);
     Prefs::SetInt("IsFirstInstall", 1);
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{1920, 1080}}) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1440, 1080}, std::pair{2400, 1080}, std::pair{2520, 1080},
+                        std::pair{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Screen::SetSize(w, h);
         Runtime rt;
@@ -70,26 +73,7 @@ TEST_F(BannerStripTest, ThePauseBoxKeysAndStripDoNotOverlapOnWideScreens) {
         EXPECT_GT(keys.yMin(), box.yMax()) << "the keys sit above the box";
         EXPECT_GT(box.yMin(), strip.yMax()) << "the strip sits below the box";
         EXPECT_LE(keys.yMax(), float(h));
-    }
-}
 
-// The guide's line at the right edge, under the top buttons and over the tool panel that opens
-// beside it: on a wide phone the canvas is shorter and its first line once ran under TOOLS.
-TEST_F(BannerStripTest, TheGuidesLineStaysClearOfTheTopButtonsAndTheToolPanel) {
-    Audio::SetDefaultOutput(AudioOutput::Silent);
-    Prefs::SetInt("IsFirstInstall", 1);
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1440, 1080}, std::pair{2400, 1080}, std::pair{2520, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Screen::SetSize(w, h);
-        Runtime rt;
-        SceneManager::SetBuildList(scenes::BuildList());
-        rt.LoadSceneNow(2);
-        rt.RunFrames(2);
-        auto rectOf = [&](const char* name) {
-            GameObject* go = rt.FindByPath(std::string("**/") + name);
-            EXPECT_NE(go, nullptr) << name;
-            return go ? go->GetComponent<RectTransform>()->screenRect() : Rect{};
-        };
         const Rect guide = rectOf("elsaBox");
         EXPECT_GE(guide.yMin(), 0.f);
         EXPECT_LE(guide.yMax(), float(h));
