@@ -189,6 +189,8 @@ glm::vec2 Display::Impl::ToPixels(float x, float y) const {
 void Display::Impl::Frame() {
     if (closed) return;
     UpdateSize();
+    // In the second frame: the first (the splash) needs none of it.
+    if (renderer->framesDrawn() == 1) renderer->WarmUp();
     renderer->DrawFrame(width, height);
     renderer->Present(width, height);
     SDL_GL_SwapWindow(window);
@@ -327,7 +329,6 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         SDL_QuitSubSystem(systems);
         return fail("renderer set-up failed: " + why);
     }
-    impl->renderer->WarmUp();
     impl->UpdateSize();
     std::unique_ptr<Display> d(new Display(std::move(impl)));
     SetActiveRenderBackend(d->impl_->renderer.get());

@@ -69,8 +69,9 @@ public:
     ~GlRenderer() override;
 
     bool Init(std::string* error);
-    // One tiny draw, so the driver's first-draw set-up (shader compilation,
-    // worker threads) happens at start-up instead of in the first frame.
+    // One tiny sky draw, so the driver's set-up for it (shader compilation)
+    // happens early (the display's second frame) instead of in the first
+    // frame of a scene with a sky.
     void WarmUp();
     // Draws every camera, then waypoint markers and screen canvases, into the
     // screen target sized width x height.
