@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectMask2D.h"
 #include "game/interaction/ReleasePointerOnShow.h"
 #include "game/state/HudFocus.h"
 #include "scenes/common/UiKit.h"
@@ -57,6 +58,9 @@ MissionUi BuildMissionUi() {
     // Objective bar: one entry on show at a time, all laid out at the same place.
     auto& objectives = Element(root, "objectiveBarUi", {0.f, 0.7f}, {340.f, 0.f}, {620.f, 150.f});
     ui.objectiveBarUi = &objectives;
+    // A done entry slides out of its own slot: unclipped it passed under the
+    // countdown panels that stand just right of the bar.
+    objectives.AddComponent<engine::RectMask2D>();
     Label(objectives.transform(), "objectiveBarTitle", "OBJECTIVE", 30, {0.5f, 1.f}, {0.f, -18.f},
           {600.f, 40.f}, TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
     for (int i = 0; i < kObjectiveEntries; ++i) {
