@@ -59,6 +59,7 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
     auto t = std::unique_ptr<Transform>(new Transform());
     t->owner_ = &go;
     go.transform_ = t.get();
+    go.components_.reserve(4);
     go.components_.push_back(std::move(t));
     if (parent) {
         go.transform_->parent_ = parent;
