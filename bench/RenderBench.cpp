@@ -179,6 +179,31 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The fixture's interface alone over the bare path (its camera off, the bare
+// camera clearing behind it), against the bare path in the same run: the
+// interface's own pixels, which the full frame's figure mixes with the meshes'.
+void BM_InterfaceFrameVsBare(benchmark::State& state) {
+    Runtime rt;
+    auto display = OpenDisplay(state);
+    if (!display) return;
+    BareCamera().GetComponent<Camera>()->cullingMask = 0;
+    BuildScene();
+    GameObject::Find("Main Camera")->GetComponent<Camera>()->SetEnabled(false);
+    GameObject& hud = *GameObject::Find("Hud");
+    rt.RunFrames(3);
+    std::vector<double> bareMs, hudMs;
+    for (auto _ : state)
+        for (int block = 0; block < 6; ++block)
+            for (bool shown : {false, true}) {
+                hud.SetActive(shown);
+                rt.RunFrames(2);
+                AddFrameTimes(rt, 10, shown ? hudMs : bareMs);
+            }
+    ReportAgainstBare(state, bench::Median(bareMs), bench::Median(hudMs));
+    state.counters["draws"] = double(display->drawCalls());
+}
+BENCHMARK(BM_InterfaceFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The real "GameScene" on a first start, past the intro and the welcome
 // panel (the apron, the HUD, characters walking), against the same bare path.
 void BM_GameSceneFrameVsBare(benchmark::State& state) {

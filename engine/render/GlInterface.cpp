@@ -78,8 +78,12 @@ void AddRadial(SpriteList& out, const Mapper& P, const Rect& r, const Rect& uv, 
     }
 }
 
+// pieceTexture(uv) gives each piece's texture, and piecesFirst puts the
+// plain ones first: the nine do not overlap, so their order changes no pixel,
+// and the plain ones then go out as one run.
+template <typename PieceTexture, typename PieceState>
 void AddSliced(SpriteList& out, const Mapper& P, const Rect& r, const Sprite& s, const glm::vec4& color,
-               GLuint tex, const SpriteBatch& state) {
+               const PieceTexture& pieceTexture, const PieceState& pieceState, GLuint white) {
     const float k = 100.f / std::max(s.pixelsPerUnit, 1e-3f);  // sprite pixels to canvas units
     float l = s.border.x * k, b = s.border.y * k, rr = s.border.z * k, t = s.border.w * k;
     if (l + rr > r.width && l + rr > 0) {
@@ -97,12 +101,18 @@ void AddSliced(SpriteList& out, const Mapper& P, const Rect& r, const Sprite& s,
     const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
     const float us[4] = {uv.xMin(), uv.xMin() + s.border.x / tw, uv.xMax() - s.border.z / tw, uv.xMax()};
     const float vs[4] = {uv.yMin(), uv.yMin() + s.border.y / th, uv.yMax() - s.border.w / th, uv.yMax()};
+    GLuint texture[9];
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            AddRect(out, P, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
-                    Rect::MinMax({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), color, tex, state);
-        }
+        for (int i = 0; i < 3; ++i)
+            texture[j * 3 + i] = pieceTexture(Rect::MinMax({us[i], vs[j]}, {us[i + 1], vs[j + 1]}));
+    for (bool plain : {true, false})
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const GLuint tex = texture[j * 3 + i];
+                if ((tex == white) != plain || xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                AddRect(out, P, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
+                        Rect::MinMax({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), color, tex, pieceState(tex));
+            }
 }
 
 Rect FitAspect(const Rect& r, glm::vec2 content) {
@@ -114,6 +124,55 @@ Rect FitAspect(const Rect& r, glm::vec2 content) {
 }
 
 }  // namespace
+
+GLuint GlRenderer::PieceTexture(const Sprite* sprite, const Rect& uv) {
+    const GLuint tex = SpriteTexture(sprite);
+    if (!interfaceShortcuts || tex == whiteTexture_) return tex;
+    const Texture2D& t = *sprite->texture;
+    // Larger pictures are photos and art, seldom white; not worth the table.
+    constexpr int kMaxTexels = 512 * 512;
+    const int w = t.width(), h = t.height();
+    if (w <= 0 || h <= 0 || w * h > kMaxTexels || t.data().size() < size_t(w) * h * size_t(t.channels()))
+        return tex;
+    WhiteTexels& table = whiteTexels_[t.id()];
+    if (table.sums.empty() || table.version != t.version() || table.width != w || table.height != h) {
+        table.version = t.version();
+        table.width = w;
+        table.height = h;
+        table.sums.assign(size_t(w + 1) * (h + 1), 0);
+        const int ch = t.channels();
+        const uint8_t* px = t.data().data();
+        for (int y = 0; y < h; ++y) {
+            uint32_t row = 0;
+            for (int x = 0; x < w; ++x, px += ch) {
+                bool white = true;
+                for (int c = 0; c < ch; ++c) white = white && px[c] == 255;
+                row += white ? 0u : 1u;
+                table.sums[size_t(y + 1) * (w + 1) + x + 1] = table.sums[size_t(y) * (w + 1) + x + 1] + row;
+            }
+        }
+    }
+    // Every texel a filtered read over uv can touch: one more on each side
+    // (bilinear neighbours), and the whole picture when a repeating wrap
+    // reaches past its edge.
+    int x0 = int(std::floor(uv.xMin() * float(w))) - 1, x1 = int(std::ceil(uv.xMax() * float(w))) + 1;
+    int y0 = int(std::floor(uv.yMin() * float(h))) - 1, y1 = int(std::ceil(uv.yMax() * float(h))) + 1;
+    if (t.wrapMode == TextureWrapMode::Repeat && (x0 < 0 || y0 < 0 || x1 > w || y1 > h)) x0 = y0 = 0, x1 = w, y1 = h;
+    x0 = std::clamp(x0, 0, w), x1 = std::clamp(x1, 0, w);
+    y0 = std::clamp(y0, 0, h), y1 = std::clamp(y1, 0, h);
+    if (x1 <= x0 || y1 <= y0) return tex;
+    const auto at = [&](int x, int y) { return table.sums[size_t(y) * (w + 1) + x]; };
+    const uint32_t dark = at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+    return dark == 0 ? whiteTexture_ : tex;
+}
+
+SpriteBatch GlRenderer::PieceState(const SpriteBatch& state, GLuint texture, const glm::vec4& color) const {
+    SpriteBatch s = state;
+    // Source alpha one blends to exactly the source colour.
+    if (interfaceShortcuts && texture == whiteTexture_ && color.a >= 1.f && state.blend == BlendMode::Transparent)
+        s.blend = BlendMode::Opaque;
+    return s;
+}
 
 void GlRenderer::AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixelSize, float ppu,
                                glm::vec2 origin, const glm::mat4& toWorld, float alpha, const glm::vec4& tint,
@@ -198,15 +257,18 @@ void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& target
         color.a *= n.alpha;
         if (auto* img = dynamic_cast<Image*>(&g)) {
             const Sprite* s = img->sprite.get();
-            const GLuint tex = SpriteTexture(s);
             const Rect uv = s ? s->uvRect() : Rect(0, 0, 1, 1);
             const Rect box = img->preserveAspect && s ? FitAspect(r, s->rect.size()) : r;
+            const auto pieceState = [&](GLuint tex) { return PieceState(state, tex, color); };
             if (img->type == ImageType::Sliced && s && s->border != glm::vec4(0.f)) {
-                AddSliced(out, P, box, *s, color, tex, state);
+                AddSliced(
+                    out, P, box, *s, color, [&](const Rect& part) { return PieceTexture(s, part); }, pieceState,
+                    whiteTexture_);
             } else if (img->type == ImageType::Filled) {
                 const float f = img->fillAmount();
                 if (img->fillMethod == FillMethod::Radial360) {
-                    AddRadial(out, P, box, uv, f, img->fillOrigin, img->fillClockwise, color, tex, state);
+                    const GLuint tex = PieceTexture(s, uv);
+                    AddRadial(out, P, box, uv, f, img->fillOrigin, img->fillClockwise, color, tex, pieceState(tex));
                 } else if (f > 0.f) {
                     const int axis = img->fillMethod == FillMethod::Horizontal ? 0 : 1;
                     glm::vec2 a = box.min(), b = box.max();
@@ -214,10 +276,13 @@ void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& target
                         b[axis] = a[axis] + box.size()[axis] * f;
                     else
                         a[axis] = b[axis] - box.size()[axis] * f;
-                    AddRect(out, P, a, b, UvFor(uv, box, a, b), color, tex, state);
+                    const Rect part = UvFor(uv, box, a, b);
+                    const GLuint tex = PieceTexture(s, part);
+                    AddRect(out, P, a, b, part, color, tex, pieceState(tex));
                 }
             } else {
-                AddRect(out, P, box.min(), box.max(), uv, color, tex, state);
+                const GLuint tex = PieceTexture(s, uv);
+                AddRect(out, P, box.min(), box.max(), uv, color, tex, pieceState(tex));
             }
         } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
             GLuint tex = 0;
@@ -227,7 +292,7 @@ void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& target
                 tex = TextureFor(*t);
             else
                 tex = whiteTexture_;
-            AddRect(out, P, r.min(), r.max(), raw->uvRect, color, tex, state);
+            AddRect(out, P, r.min(), r.max(), raw->uvRect, color, tex, PieceState(state, tex, color));
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             BuildText(n, *text, ppu, toWorld, n.alpha, state, out);
         }

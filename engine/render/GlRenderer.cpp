@@ -201,6 +201,8 @@ bool GlRenderer::Init(std::string* error) {
         !stars_.Build("stars", kStarVertex, kStarFragment, error) ||
         !outline_.Build("outline", kOutlineVertex, kOutlineFragment, error) ||
         !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error) ||
+        !spriteAlpha_.Build("sprite (alpha)", kSpriteVertex, kSpriteFragment, error, "#define ALPHA_TEXTURE\n") ||
+        !spritePlain_.Build("sprite (plain)", kSpriteVertex, kSpriteFragment, error, "#define PLAIN\n") ||
         !present_.Build("present", kPresentVertex, kPresentFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -403,6 +405,7 @@ GlRenderer::GpuMesh* GlRenderer::OutlineMeshFor(const Mesh& m) {
 }
 
 void GlRenderer::ForgetTexture(uint64_t id) {
+    whiteTexels_.erase(id);
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     glDeleteTextures(1, &it->second.id);
@@ -1180,9 +1183,13 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
 
 void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest) {
     if (list.vertices.empty()) return;
-    sprite_.Use();
-    glUniformMatrix4fv(sprite_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(sprite_.Loc("uTexture"), 0);
+    GlProgram* const programs[3] = {&sprite_, &spriteAlpha_, &spritePlain_};
+    for (GlProgram* p : programs) {
+        p->Use();
+        glUniformMatrix4fv(p->Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+        if (p != &spritePlain_) glUniform1i(p->Loc("uTexture"), 0);
+    }
+    GlProgram* current = programs[2];
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
@@ -1194,8 +1201,15 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
         glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     for (const SpriteBatch& b : list.batches) {
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
-        glUniform1i(sprite_.Loc("uAlphaTexture"), b.alphaTexture ? 1 : 0);
+        // The white texture multiplies by one: the plain program draws the same pixels.
+        GlProgram* program = b.alphaTexture                           ? &spriteAlpha_
+                             : (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts ? &spritePlain_
+                                                                          : &sprite_;
+        if (program != current) {
+            program->Use();
+            current = program;
+        }
+        if (program != &spritePlain_) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
         SetBlend(b.blend);
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);

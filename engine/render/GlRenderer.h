@@ -69,6 +69,9 @@ public:
     ~GlRenderer() override;
 
     bool Init(std::string* error);
+    // Plain and unblended interface pieces where they give the same pixels
+    // (tests turn it off to compare).
+    static inline bool interfaceShortcuts = true;
     // One tiny sky draw, so the driver's set-up for it (shader compilation)
     // happens early (the display's second frame) instead of in the first
     // frame of a scene with a sky.
@@ -137,6 +140,11 @@ private:
                        glm::vec2 origin, const glm::mat4& toWorld, float alpha, const glm::vec4& tint,
                        const SpriteBatch& state, SpriteList& out);
     void DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest);
+    // The texture an image piece samples over uv: the white texture (drawn
+    // plain) when every texel it can read there is white.
+    GLuint PieceTexture(const Sprite* sprite, const Rect& uv);
+    // Opaque for a plain piece of full opacity: it replaces what is under it.
+    SpriteBatch PieceState(const SpriteBatch& state, GLuint texture, const glm::vec4& color) const;
 
     struct LitLocations {
         GLint modelViewProj = -1, model = -1, normalMatrix = -1, uvTransform = -1, lightDirection = -1,
@@ -153,7 +161,7 @@ private:
     GLuint instanceVbo_ = 0;              // the opaque pass's per-instance matrices
     std::vector<float> instanceScratch_;  // kept for its capacity
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
-    GlProgram sky_, sun_, stars_, outline_, sprite_;
+    GlProgram sky_, sun_, stars_, outline_, sprite_, spriteAlpha_, spritePlain_;
     GlProgram present_;  // copies the screen target into the window
     struct GlGeometry {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -167,6 +175,14 @@ private:
     GlTarget screen_;
     GlyphAtlas glyphs_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
+    // Per sprite texture: running counts of its non-white texels (a summed
+    // table, one more row and column than the texture), for PieceTexture.
+    struct WhiteTexels {
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        std::vector<uint32_t> sums;
+    };
+    std::unordered_map<uint64_t, WhiteTexels> whiteTexels_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GlTarget> targets_;
     int framesDrawn_ = 0;

@@ -342,16 +342,23 @@ void main() { fragColor = uColor; }
 )";
 
 // Interface quads, particles and trails: coloured, textured triangles.
-// uAlphaTexture reads coverage from the red channel (glyph atlas).
+// Three builds: a colour texture; ALPHA_TEXTURE, coverage in the red
+// channel (glyph atlas); PLAIN, the colour alone, for what would sample only
+// white texels. The software rasteriser pays for a texture read on every
+// pixel, and for both sides of a branch, so each is a program of its own.
 const char* const kSpriteVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
 uniform mat4 uMatrix;
+#ifndef PLAIN
 out vec2 vUv;
+#endif
 out vec4 vColor;
 void main() {
+#ifndef PLAIN
     vUv = aUv;
+#endif
     vColor = aColor;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
@@ -359,16 +366,21 @@ void main() {
 
 const char* const kSpriteFragment = R"(
 precision mediump float;
-in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uAlphaTexture;
 out vec4 fragColor;
+#ifdef PLAIN
+void main() { fragColor = vColor; }
+#else
+in vec2 vUv;
+uniform sampler2D uTexture;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    if (uAlphaTexture != 0) t = vec4(1.0, 1.0, 1.0, t.r);
-    fragColor = vColor * t;
+#ifdef ALPHA_TEXTURE
+    fragColor = vColor * vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r);
+#else
+    fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
+#endif
 )";
 
 // One triangle covering the viewport, from the vertex index alone.

@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
@@ -24,6 +25,7 @@
 #include "engine/render/Room.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/ScopedTempDir.h"
@@ -377,6 +379,117 @@ TEST_F(DisplayTest, CopiesDrawnTogetherLookAsWhenDrawnOneByOne) {
             }
         EXPECT_GT(shown, 6000) << "the copies are on screen";
         EXPECT_LT(differ, 60) << "pixels that differ (a copy covers ~1000)";
+    }
+}
+
+// Interface pieces that would read only white texels are drawn without the
+// texture, and those of full opacity without blending: the pixels must be
+// the same as drawn textured and blended, over a busy background, for
+// sprites white only in parts, near a coloured texel (the filter reads one
+// past a piece), faded by a group, filled, and after the picture changes.
+TEST_F(DisplayTest, InterfacePiecesDrawnPlainLookAsWhenTextured) {
+    Camera& cam = MainCamera({0, 0, 6});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0.2f, 0.6f, 0.3f, 1};
+    Box("Behind", {0, 0, 0}, {0.9f, 0.3f, 0.6f, 1}, ShaderKind::Unlit).transform().localScale = {4, 2, 1};
+    // 8x8, white but for one texel in the left border next to the centre.
+    auto nearCentre = Texture2D::Create(8, 8);
+    nearCentre->Fill(glm::vec4(1.f));
+    nearCentre->SetPixel(1, 4, {0.3f, 0.3f, 0.3f, 1});
+    nearCentre->Apply();
+    // White left half, grey right half.
+    auto halves = Texture2D::Create(8, 8);
+    halves->Fill(glm::vec4(1.f));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) halves->SetPixel(x, y, {0.5f, 0.5f, 0.5f, 1});
+    halves->Apply();
+    auto changed = Texture2D::Create(8, 8);
+    changed->Fill(glm::vec4(1.f));
+    changed->Apply();
+
+    enum Kind { kPlain, kRounded, kNearCentre, kHalves, kRadial, kChanged };
+    struct Case {
+        const char* what;
+        Kind kind;
+        float alpha, groupAlpha, fill;
+    };
+    const Case cases[] = {
+        {"plain, opaque", kPlain, 1, 1, 1},
+        {"plain, see-through", kPlain, 0.5f, 1, 1},
+        {"plain, opaque under a faded group", kPlain, 1, 0.6f, 1},
+        {"rounded, opaque", kRounded, 1, 1, 1},
+        {"rounded, see-through", kRounded, 0.7f, 1, 1},
+        {"rounded, faded group", kRounded, 1, 0.4f, 1},
+        {"sliced, coloured texel by the centre", kNearCentre, 1, 1, 1},
+        {"filled over the white half only", kHalves, 1, 1, 0.4f},
+        {"filled into the grey half", kHalves, 1, 1, 0.8f},
+        {"radial over a disc", kRadial, 1, 1, 0.6f},
+        {"white picture changed after it was drawn", kChanged, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& canvasGo = GameObject::Create("Hud");
+        canvasGo.AddComponent<Canvas>();
+        auto& panel = GameObject::Create("Panel", &canvasGo.transform());
+        auto& pr = panel.AddComponent<RectTransform>();
+        pr.sizeDelta = {1400, 700};
+        if (c.groupAlpha < 1) panel.AddComponent<CanvasGroup>().alpha = c.groupAlpha;
+        auto& img = panel.AddComponent<Image>();
+        img.color = {0.95f, 0.8f, 0.1f, c.alpha};
+        auto own = [](std::shared_ptr<Texture2D> t) {
+            auto s = Sprite::Create(std::move(t), {}, {0.5f, 0.5f}, glm::vec4(2.f));
+            s->pixelsPerUnit = 1.f;  // 2 texels: 200 units of border
+            return s;
+        };
+        switch (c.kind) {
+            case kPlain: break;
+            case kRounded:
+                img.sprite = Sprite::Builtin(BuiltinSprite::RoundedRect);
+                img.type = ImageType::Sliced;
+                break;
+            case kNearCentre:
+                img.sprite = own(nearCentre);
+                img.type = ImageType::Sliced;
+                break;
+            case kHalves:
+                img.sprite = own(halves);
+                img.type = ImageType::Filled;
+                img.fillMethod = FillMethod::Horizontal;
+                img.SetFillAmount(c.fill);
+                break;
+            case kRadial:
+                img.sprite = Sprite::Builtin(BuiltinSprite::Circle);
+                img.type = ImageType::Filled;
+                img.fillMethod = FillMethod::Radial360;
+                img.SetFillAmount(c.fill);
+                break;
+            case kChanged: img.sprite = own(changed); break;
+        }
+        std::shared_ptr<Texture2D> frames[2];
+        for (bool shortcuts : {false, true}) {
+            detail::GlRenderer::interfaceShortcuts = shortcuts;
+            if (c.kind == kChanged) {
+                changed->SetPixel(4, 4, glm::vec4(1.f));
+                changed->Apply();
+                Frame();  // drawn all white first
+                changed->SetPixel(4, 4, {0.2f, 0.2f, 0.8f, 1});
+                changed->Apply();
+            }
+            frames[shortcuts] = Frame();
+        }
+        detail::GlRenderer::interfaceShortcuts = true;
+        canvasGo.SetActive(false);
+        const auto bare = Frame();
+        int differ = 0, shown = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const glm::vec4 a = frames[0]->GetPixel(x, y), b = frames[1]->GetPixel(x, y);
+                differ += !Near(a, glm::vec3(b), 1.5f / 255.f);
+                shown += !Near(a, glm::vec3(bare->GetPixel(x, y)), 0.02f);
+            }
+        EXPECT_GT(shown, 20000) << "the panel is on screen";
+        EXPECT_EQ(differ, 0) << "pixels that differ from the textured, blended drawing";
+        Destroy(canvasGo);
     }
 }
 
