@@ -31,6 +31,8 @@ std::thread::id gThread;  // only the thread that runs the frame is counted
 thread_local bool tInHook = false;
 void* gStacks[kSites][kDepth];
 int gDepths[kSites];
+int gTags[kSites];
+int gTag = 0;
 
 void Note(size_t n) {
     if (!gCounting.load(std::memory_order_relaxed) || tInHook || std::this_thread::get_id() != gThread) return;
@@ -38,6 +40,7 @@ void Note(size_t n) {
     gBytes.fetch_add(n, std::memory_order_relaxed);
     if (i < size_t(kSites)) {
         tInHook = true;
+        gTags[i] = gTag;
         gDepths[i] = backtrace(gStacks[i], kDepth);
         tInHook = false;
     }
@@ -61,17 +64,22 @@ bool Ours(const std::string& f) {
            f.find("scenes::") != std::string::npos;
 }
 
-// From the first frame that is ours (engine, game, scenes) outwards, with the
-// library frame it called into when that was not the allocator itself.
-std::string SiteOf(void* const* stack, int depth) {
-    char** syms = backtrace_symbols(stack, depth);
-    if (!syms) return "?";
+std::vector<std::string> FramesOf(void* const* stack, int depth) {
     std::vector<std::string> frames;
+    char** syms = backtrace_symbols(stack, depth);
+    if (!syms) return frames;
     for (int i = 2; i < depth; ++i) {
         const std::string f = Demangle(syms[i]);
         frames.push_back(f.substr(0, f.find('(')));
     }
     std::free(syms);
+    return frames;
+}
+
+// From the first frame that is ours (engine, game, scenes) outwards, with the
+// library frame it called into when that was not the allocator itself.
+std::string SiteOf(const std::vector<std::string>& frames) {
+    if (frames.empty()) return "?";
     size_t first = 0;
     while (first < frames.size() && !Ours(frames[first])) ++first;
     if (first == frames.size()) return "(outside the engine)";
@@ -85,6 +93,16 @@ std::string SiteOf(void* const* stack, int depth) {
         chain += frames[i];
     }
     return chain;
+}
+
+std::string Commonest(const std::map<std::string, int>& bySite, size_t most) {
+    std::vector<std::pair<int, std::string>> sorted;
+    for (auto& [site, n] : bySite) sorted.emplace_back(n, site);
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::string out;
+    for (size_t i = 0; i < sorted.size() && i < most; ++i)
+        out += "  " + std::to_string(sorted[i].first) + "x " + sorted[i].second + "\n";
+    return out;
 }
 
 }  // namespace
@@ -129,26 +147,46 @@ void BeginCountingAllocations() {
     gThread = std::this_thread::get_id();
     gCount = 0;
     gBytes = 0;
+    gTag = 0;
     gCounting = true;
+}
+
+void TagAllocations(int tag) {
+    gTag = tag;
 }
 
 size_t AllocationsSoFar() {
     return gCount.load(std::memory_order_relaxed);
 }
 
-AllocationReport EndCountingAllocations() {
+AllocationReport EndCountingAllocations(const std::vector<std::string_view>& marked) {
     gCounting = false;
     AllocationReport r;
     r.count = gCount;
     r.bytes = gBytes;
     const int recorded = int(std::min<size_t>(r.count, kSites));
-    std::map<std::string, int> bySite;
-    for (int i = 0; i < recorded; ++i) ++bySite[SiteOf(gStacks[i], gDepths[i])];
-    std::vector<std::pair<int, std::string>> sorted;
-    for (auto& [site, n] : bySite) sorted.emplace_back(n, site);
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (size_t i = 0; i < sorted.size() && i < 12; ++i)
-        r.sites += "  " + std::to_string(sorted[i].first) + "x " + sorted[i].second + "\n";
+    r.allRecorded = size_t(recorded) == r.count;
+    std::map<int, std::map<std::string, int>> unmarkedByTag;
+    std::map<int, AllocationReport::Tagged> byTag;
+    for (int i = 0; i < recorded; ++i) {
+        const std::vector<std::string> frames = FramesOf(gStacks[i], gDepths[i]);
+        const std::string site = SiteOf(frames);
+        AllocationReport::Tagged& t = byTag[gTags[i]];
+        t.tag = gTags[i];
+        ++t.count;
+        const bool isMarked = std::any_of(frames.begin(), frames.end(), [&](const std::string& f) {
+            return std::any_of(marked.begin(), marked.end(),
+                               [&](std::string_view m) { return f.find(m) != std::string::npos; });
+        });
+        if (isMarked)
+            ++t.marked;
+        else
+            ++unmarkedByTag[gTags[i]][site];
+    }
+    for (auto& [tag, t] : byTag) {
+        t.sites = Commonest(unmarkedByTag[tag], 4);
+        r.tagged.push_back(std::move(t));
+    }
     return r;
 }
 

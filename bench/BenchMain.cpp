@@ -78,23 +78,26 @@ int main(int argc, char** argv) {
     };
     nlohmann::json summary;
     std::vector<Row> rows;
+    // Steady frames that allocate; frames that only build and write an
+    // analytics event (the game reporting something) are shown beside them.
+    auto framesRow = [&](const Collector::Result& a, const std::string& of, const char* mode) {
+        const double f = a.counters.at("frames allocating");
+        const double events = a.counters.count("event frames") ? a.counters.at("event frames") : 0;
+        summary["frames_allocating_of_" + of + "_" + mode] = f;
+        summary["event_frames_of_" + of + "_" + mode] = events;
+        rows.push_back({"  frames of " + of + " that allocate, " + mode,
+                        Fmt("%.0f", f) + (events > 0 ? Fmt(" (+%.0f event)", events) : ""), "0"});
+    };
     for (const char* mode : {"idle", "walking"}) {
         const std::string arg = std::string(mode) == "idle" ? "0" : "1";
         if (auto* a = find("BM_GameSceneAllocations/" + arg)) {
             const double n = a->counters.count("allocs/frame") ? a->counters.at("allocs/frame") : -1;
             summary[std::string("allocations_per_frame_") + mode] = n;
             rows.push_back({std::string("heap allocations per GameScene frame, ") + mode, Fmt("%.2f", n), "0"});
-            if (a->counters.count("frames allocating")) {
-                const double f = a->counters.at("frames allocating");
-                summary[std::string("frames_allocating_of_600_") + mode] = f;
-                rows.push_back({std::string("  frames of 600 that allocate, ") + mode, Fmt("%.0f", f), "0"});
-            }
+            if (a->counters.count("frames allocating")) framesRow(*a, "600", mode);
         }
-        if (auto* a = find("BM_GameSceneAllocationsLong/" + arg); a && a->counters.count("frames allocating")) {
-            const double f = a->counters.at("frames allocating");
-            summary[std::string("frames_allocating_of_3000_") + mode] = f;
-            rows.push_back({std::string("  frames of 3000 that allocate, ") + mode, Fmt("%.0f", f), "0"});
-        }
+        if (auto* a = find("BM_GameSceneAllocationsLong/" + arg); a && a->counters.count("frames allocating"))
+            framesRow(*a, "3000", mode);
     }
     // Paired 50/800 rounds in one benchmark: steadier than two separate runs.
     if (auto* g = find("BM_PileGrowth"); g && g->counters.count("ratio 800/50")) {

@@ -146,7 +146,10 @@ public:
             physics_->FixedStep(0.02f);
             seconds += ThreadSeconds() - t0;
             for (Rigidbody* b : boxes_) lastAwake_ += b->IsSleeping() ? 0 : 1;
-            contacts_ += int64_t(physics_->counts().contactPoints);
+            const PhysicsCounts counts = physics_->counts();
+            contacts_ += int64_t(counts.contactPoints);
+            pairs_ += int64_t(counts.broadphasePairs);
+            manifolds_ += int64_t(counts.manifolds);
         }
         awake_ += lastAwake_;
         steps_ += kCycle;
@@ -156,6 +159,8 @@ public:
     double LastPerBody(double seconds) const { return seconds * 1e6 / double(std::max<int64_t>(lastAwake_, 1)); }
     double awakePerStep() const { return double(awake_) / double(std::max<int64_t>(steps_, 1)); }
     double contactsPerBox() const { return double(contacts_) / double(std::max<int64_t>(awake_, 1)); }
+    double pairsPerBox() const { return double(pairs_) / double(std::max<int64_t>(awake_, 1)); }
+    double manifoldsPerBox() const { return double(manifolds_) / double(std::max<int64_t>(awake_, 1)); }
 
 private:
     Runtime rt_;  // first: the scene lives in it
@@ -163,7 +168,7 @@ private:
     std::vector<Rigidbody*> boxes_;
     std::vector<glm::vec3> stacked_;
     PhysicsSystem* physics_ = nullptr;
-    int64_t awake_ = 0, contacts_ = 0, steps_ = 0, lastAwake_ = 0;
+    int64_t awake_ = 0, contacts_ = 0, pairs_ = 0, manifolds_ = 0, steps_ = 0, lastAwake_ = 0;
 };
 
 void BM_PileFrame(benchmark::State& state) {
@@ -177,6 +182,8 @@ void BM_PileFrame(benchmark::State& state) {
     state.counters["awake"] = pile.awakePerStep();
     // The same at every N when the work per box is.
     state.counters["contacts/box"] = pile.contactsPerBox();
+    state.counters["pairs/box"] = pile.pairsPerBox();
+    state.counters["manifolds/box"] = pile.manifoldsPerBox();
     // The median cycle: a cycle another program's burst slowed does not move it.
     state.counters["us/awake body"] = bench::Median(perBody);
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/ColdStart.h"
@@ -145,29 +147,46 @@ void CountGameSceneAllocations(benchmark::State& state, int frames) {
     // waits 10-15 s, leaves, the next comes), so first-time storage is not counted.
     for (int i = 0; i < 2400; ++i) step();
     walked = 0.f;
+    // An analytics event is built as JSON and written out as a line: that
+    // allocates, and it happens when the game reports something (an ad
+    // shown, a minute played), not in a steady frame. Frames that log one
+    // are told apart; the report still names everything else they made.
+    const std::vector<std::string_view> eventSites{"AnalyticsService::LogEvent", "AnalyticsEventLog::Append",
+                                                   "ZuAnalysisManager::CustomEvent"};
     bench::AllocationReport report;
     int allocatingFrames = 0;
-    std::string when;  // game seconds of the first frames that allocate
-    when.reserve(128);  // made before counting: its growth is not the game's
     for (auto _ : state) {
         bench::BeginCountingAllocations();
         for (int i = 0; i < frames; ++i) {
             const size_t before = bench::AllocationsSoFar();
+            bench::TagAllocations(frame);
             step();
-            if (bench::AllocationsSoFar() != before && ++allocatingFrames <= 8)
-                when += (when.empty() ? "" : ", ") + std::to_string(frame / 60) + " s";
+            if (bench::AllocationsSoFar() != before) ++allocatingFrames;
         }
-        report = bench::EndCountingAllocations();
+        report = bench::EndCountingAllocations(eventSites);
     }
+    int eventFrames = 0;
+    std::string when;
+    for (const auto& t : report.tagged) {
+        const bool event = t.marked > 0;
+        eventFrames += event ? 1 : 0;
+        when += "  " + std::to_string(t.tag / 60) + " s: " + std::to_string(t.count) + " allocations" +
+                (event ? ", " + std::to_string(t.marked) + " of them in logging an analytics event" : std::string()) +
+                (t.count > t.marked ? ", sites:\n" + t.sites : "\n");
+    }
+    // Frames past the recorded allocations cannot be told apart: they count as steady.
+    if (!report.allRecorded) eventFrames = 0;
     state.counters["allocs/frame"] = double(report.count) / frames;
     state.counters["bytes/frame"] = double(report.bytes) / frames;
-    // Tells a periodic cost (one frame in many) from a per-frame one.
-    state.counters["frames allocating"] = allocatingFrames;
+    // Steady frames that allocate (a periodic cost, one frame in many, shows here).
+    state.counters["frames allocating"] = allocatingFrames - eventFrames;
+    state.counters["event frames"] = eventFrames;
     // Shows that the walking run did walk (there and back: the path's length).
     state.counters["walked m"] = walked;
     if (report.count)
-        std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames (at %s into the scene); sites of the first ones:\n%s",
-                     walking ? "walking" : "idle", report.count, frames, when.c_str(), report.sites.c_str());
+        std::fprintf(stderr, "GameScene %s: %zu allocations in %d frames, by frame (seconds into the scene):\n%s%s",
+                     walking ? "walking" : "idle", report.count, frames, when.c_str(),
+                     report.allRecorded ? "" : "  (only the first ones were recorded)\n");
 }
 // 600 frames (10 s): two of the connectivity watch's probes (one every 5 s).
 void BM_GameSceneAllocations(benchmark::State& state) {

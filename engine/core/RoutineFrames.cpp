@@ -1,6 +1,9 @@
 // Recycled storage for routine frames. Freed frames are kept by size class
 // (a bounded number each) and handed out again; anything larger than the
-// biggest class goes straight to the heap.
+// biggest class goes straight to the heap. A size found with nothing kept
+// gets a spare made with it: a routine that first runs twice at once late
+// in a session (a character's walk still waiting while the next one
+// starts) then finds room without the heap.
 #include <mutex>
 #include <new>
 
@@ -57,6 +60,18 @@ void* Routine::promise_type::operator new(std::size_t size) {
             return b;
         }
     }
+    void* spare = ::operator new(c * kGranule);
+    {
+        std::lock_guard<std::mutex> hold(gPool.lock);
+        if (gPool.counts[c - 1] < kKeptPerClass) {
+            auto* b = static_cast<FreeBlock*>(spare);
+            b->next = gPool.heads[c - 1];
+            gPool.heads[c - 1] = b;
+            ++gPool.counts[c - 1];
+            spare = nullptr;
+        }
+    }
+    if (spare) ::operator delete(spare);
     return ::operator new(c * kGranule);
 }
 

@@ -21,6 +21,7 @@ struct PhysicsCounts {
     size_t bulletObjects = 0;                       // in the simulation
     size_t contactPairs = 0, triggerPairs = 0;
     size_t contactPoints = 0;                       // touching at the last step
+    size_t broadphasePairs = 0, manifolds = 0;      // Bullet's own
     // Ever made (live + kept for reuse): flat while things go off and on.
     size_t slotsMade = 0, bodySlotsMade = 0, objectsMade = 0;
 };

@@ -1046,6 +1046,8 @@ PhysicsCounts PhysicsWorld::Counts() const {
     c.contactPairs = contactPairs_.size();
     c.triggerPairs = triggerPairs_.size();
     c.contactPoints = touchPoints_.size();
+    c.broadphasePairs = size_t(world_->getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
+    c.manifolds = size_t(dispatcher_->getNumManifolds());
     c.slotsMade = slotStore_.made();
     c.bodySlotsMade = bodyStore_.made();
     c.objectsMade = objectStore_.made();

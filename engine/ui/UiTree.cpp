@@ -236,6 +236,7 @@ struct detail::CanvasLayout {
     bool worldSpace = false;
     bool kept = false;
     bool unsettled = false;  // layout had not settled: run again from the next frame
+    bool primed = false;     // parts gathered and room made for everything under the canvas
     int frame = 0;
     int walking = 0;  // walks in progress (a visitor's own walk never re-lays it out)
 };
@@ -405,7 +406,26 @@ bool StillCurrent(Canvas& canvas, CanvasLayout& layout) {
 // out what is inside it; a layout that never settles is left for the next frame.
 constexpr int kMaxLayoutPasses = 3;
 
+// Everything under the canvas, shown or hidden, gets its parts entry and
+// room in the kept layout at the canvas's first layout: a panel shown later
+// (a countdown, a dialog) is then laid out without reaching the allocator.
+void Prime(CanvasLayout& layout, GameObject& root) {
+    size_t objects = 0, withLayout = 0;
+    auto gather = [&](auto& self, GameObject& g) -> void {
+        const UiParts& parts = UiPartsOf(g);
+        ++objects;
+        if (parts.layoutGroup || parts.layoutElement || parts.fitter) ++withLayout;
+        for (Transform* t : g.transform().children()) self(self, t->gameObject());
+    };
+    gather(gather, root);
+    layout.nodes.reserve(objects);
+    layout.entries.reserve(objects);
+    layout.layoutValues.reserve(withLayout);
+    layout.primed = true;
+}
+
 void LayOut(Canvas& c, CanvasLayout& layout) {
+    if (!layout.primed) Prime(layout, c.gameObject());
     RectTransform& root = c.rectTransform();
     if (!c.isWorldSpace()) {
         // Screen canvases fill the safe area; their transform maps to pixels.

@@ -244,3 +244,42 @@ TEST(InvokeTest, GameTimeCallsWaitWhileTimeIsFrozen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Routines with frames of two sizes (the buffer lives across the wait, so
+// it is in the frame); never resumed, only made and destroyed.
+template <size_t N>
+Routine Holding() {
+    volatile char buf[N];
+    buf[0] = 1;
+    co_await NextFrame();
+    buf[N - 1] = buf[0];
+}
+
+void* FrameOf(Routine r, Routine::Handle& keep) {
+    keep = r.Release();
+    return keep.address();
+}
+
+}  // namespace
+
+// Frames are kept by size: a freed one is handed to the next routine of its
+// size, never to a bigger one; the first of a size leaves a spare, so a
+// second one at once needs no new frame either.
+TEST(RoutineFrames, AFreedFrameGoesToTheNextRoutineOfItsSizeNeverToABiggerOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frames are not recycled under the address checker";
+#endif
+    Routine::Handle s1, s2, s3, b1;
+    void* small1 = FrameOf(Holding<2000>(), s1);
+    void* small2 = FrameOf(Holding<2000>(), s2);
+    EXPECT_NE(small1, small2);
+    s1.destroy();
+    void* big = FrameOf(Holding<3000>(), b1);
+    EXPECT_NE(big, small1) << "a small frame went to a bigger routine";
+    EXPECT_EQ(FrameOf(Holding<2000>(), s3), small1);
+    s2.destroy();
+    s3.destroy();
+    b1.destroy();
+}
