@@ -47,6 +47,17 @@ std::size_t ClassOf(std::size_t size) {
     return SKYMONKEY_RECYCLE_FRAMES ? (size + kGranule - 1) / kGranule : 0;
 }
 
+// Keeps a free frame of class c unless the class has its fill; false then.
+bool Keep(void* frame, std::size_t c) {
+    std::lock_guard<std::mutex> hold(gPool.lock);
+    if (gPool.counts[c - 1] >= kKeptPerClass) return false;
+    auto* b = static_cast<FreeBlock*>(frame);
+    b->next = gPool.heads[c - 1];
+    gPool.heads[c - 1] = b;
+    ++gPool.counts[c - 1];
+    return true;
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -60,18 +71,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
             return b;
         }
     }
-    void* spare = ::operator new(c * kGranule);
-    {
-        std::lock_guard<std::mutex> hold(gPool.lock);
-        if (gPool.counts[c - 1] < kKeptPerClass) {
-            auto* b = static_cast<FreeBlock*>(spare);
-            b->next = gPool.heads[c - 1];
-            gPool.heads[c - 1] = b;
-            ++gPool.counts[c - 1];
-            spare = nullptr;
-        }
-    }
-    if (spare) ::operator delete(spare);
+    if (void* spare = ::operator new(c * kGranule); !Keep(spare, c)) ::operator delete(spare);
     return ::operator new(c * kGranule);
 }
 
@@ -81,17 +81,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    {
-        std::lock_guard<std::mutex> hold(gPool.lock);
-        if (gPool.counts[c - 1] < kKeptPerClass) {
-            auto* b = static_cast<FreeBlock*>(frame);
-            b->next = gPool.heads[c - 1];
-            gPool.heads[c - 1] = b;
-            ++gPool.counts[c - 1];
-            return;
-        }
-    }
-    ::operator delete(frame);
+    if (!Keep(frame, c)) ::operator delete(frame);
 }
 
 }  // namespace engine
