@@ -490,6 +490,9 @@ void GlRenderer::Present(int windowWidth, int windowHeight) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    // Left bound, the target's texture kept its old pixels through a next
+    // frame that only clears it (read back and shown stale on llvmpipe).
+    glBindTexture(GL_TEXTURE_2D, 0);
     CheckPass("present");
 }
 
