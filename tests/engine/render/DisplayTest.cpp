@@ -620,6 +620,38 @@ TEST_F(DisplayTest, SkyShowsGradientSunAndStars) {
     EXPECT_EQ(brightPixels(-60.f), 0) << "no stars below the horizon";
 }
 
+// A frame with the sky does not clear its colour first: the dome must reach
+// every pixel no surface covers, in any view. Each view follows a frame
+// filled with magenta (no sky), so a pixel the sky missed keeps it.
+TEST_F(DisplayTest, SkyCoversEveryPixelNoSurfaceCovers) {
+    Camera& cam = MainCamera({0, 1, 0});
+    cam.backgroundColor = {1, 0, 1, 1};
+    auto day = Material::CreateSky("Day", {0.1f, 0.3f, 0.9f, 1}, {0.8f, 0.85f, 0.95f, 1}, {0.3f, 0.3f, 0.3f, 1},
+                                   false);
+    day->sunDisc = false;
+    RenderSettings::active().skybox = day;
+    Box("Near", {0, 1, -3}, {0.1f, 0.8f, 0.1f, 1});
+    struct View {
+        glm::vec3 euler;
+        float fov;
+    };
+    const View views[] = {{{0, 0, 0}, 60},   {{89.9f, 0, 0}, 60},  {{-89.9f, 0, 0}, 60}, {{90, 0, 0}, 100},
+                          {{-90, 37, 0}, 100}, {{10, 123, 45}, 60}, {{-25, 250, -80}, 150}, {{3, 300, 0}, 5}};
+    for (const View& v : views) {
+        cam.transform().SetEulerAngles(v.euler);
+        cam.fieldOfView = v.fov;
+        cam.clearWithSky = false;
+        auto before = Frame();
+        ASSERT_TRUE(Near(before->GetPixel(0, 0), {1, 0, 1}, 0.02f)) << "the background fills the first frame";
+        cam.clearWithSky = true;
+        auto f = Frame();
+        int left = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x) left += Near(f->GetPixel(x, y), {1, 0, 1}, 0.1f);
+        EXPECT_EQ(left, 0) << "pixels without sky looking " << glm::to_string(v.euler) << " fov " << v.fov;
+    }
+}
+
 TEST_F(DisplayTest, CameraRendersIntoATextureAndReadsBack) {
     Camera& cam = MainCamera({0, 0, 3});
     cam.clearWithSky = false;
