@@ -11,6 +11,7 @@
 #include "game/services/ZuAnalysisManager.h"
 #include "game/services/ZuSessionAnalyticsManager.h"
 #include "game/services/Zu_NotificationPermission.h"
+#include "scenes/common/AlertView.h"
 #include "scenes/common/UiKit.h"
 
 namespace scenes {
@@ -113,6 +114,7 @@ void AddServiceComponents(GameObject& services) {
     auto& monitorObject = GameObject::Create("InternetMonitor");
     auto& monitor = monitorObject.AddComponent<game::InternetMonitor>();
     BuildNoInternetPanel(monitor);
+    BuildAlertView();
 
     if (engine::Settings::GetBool("services.debugConsole", false)) BuildDebugConsole();
 }
