@@ -480,13 +480,20 @@ void GlRenderer::Present(int windowWidth, int windowHeight) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    present_.Use();
+    const bool same = windowWidth == screen_.width && windowHeight == screen_.height;
+    if (!same && !presentScaled_.built() && !presentScaledFailed_) {
+        std::string why;
+        if (!presentScaled_.Build("present (scaled)", kPresentVertex, kPresentFragment, &why, "#define SCALED\n")) {
+            presentScaledFailed_ = true;
+            Log::Error("Renderer: {}; the window shows the frame unscaled.", why);
+        }
+    }
+    GlProgram& program = same || !presentScaled_.built() ? present_ : presentScaled_;
+    program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screen_.color);
-    glUniform1i(present_.Loc("uTexture"), 0);
-    const bool same = windowWidth == screen_.width && windowHeight == screen_.height;
-    glUniform1i(present_.Loc("uSameSize"), same ? 1 : 0);
-    glUniform2f(present_.Loc("uWindowSize"), float(std::max(windowWidth, 1)), float(std::max(windowHeight, 1)));
+    glUniform1i(program.Loc("uTexture"), 0);
+    glUniform2f(program.Loc("uWindowSize"), float(std::max(windowWidth, 1)), float(std::max(windowHeight, 1)));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

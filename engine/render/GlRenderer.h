@@ -162,7 +162,9 @@ private:
     std::vector<float> instanceScratch_;  // kept for its capacity
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
     GlProgram sky_, sun_, stars_, outline_, sprite_, spriteAlpha_, spritePlain_;
-    GlProgram present_;  // copies the screen target into the window
+    GlProgram present_;        // copies the screen target into the window
+    GlProgram presentScaled_;  // the same, filtered, for a window of another size (built on first use)
+    bool presentScaledFailed_ = false;
     struct GlGeometry {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;

@@ -391,18 +391,20 @@ void main() {
 }
 )";
 
-// Pixel for pixel when the sizes match (as the blit's nearest copy was),
-// filtered when the window is another size.
+// Pixel for pixel when the sizes match (as the blit's nearest copy was);
+// the SCALED variant filters, for a window of another size. Two programs,
+// not a branch: the software rasteriser runs both sides of a branch, and
+// the filtered read doubled the copy's cost every frame.
 const char* const kPresentFragment = R"(
 uniform sampler2D uTexture;
-uniform int uSameSize;
 uniform vec2 uWindowSize;
 out vec4 fragColor;
 void main() {
-    if (uSameSize != 0)
-        fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0);
-    else
-        fragColor = texture(uTexture, gl_FragCoord.xy / uWindowSize);
+#ifdef SCALED
+    fragColor = texture(uTexture, gl_FragCoord.xy / uWindowSize);
+#else
+    fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0);
+#endif
 }
 )";
 
