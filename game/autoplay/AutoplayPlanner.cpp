@@ -72,8 +72,9 @@ BotIntent AutoplayPlanner::PlanOverlays() {
         i.wait = true;  // the overlay draws on the next frame
         return i;
     }
-    // Popups a player answers in passing: the rating request (later), its thanks.
-    for (const char* answer : {"rateLaterBtn", "thankYouOkBtn"})
+    // Popups a player answers in passing: the system's message box (it sits
+    // over everything), the rating request (later), its thanks.
+    for (const char* answer : {"alertButton", "rateLaterBtn", "thankYouOkBtn"})
         if (auto* b = ButtonNamed(answer)) {
             BotIntent i = Press(fmt::format("answer the popup ({})", answer), b);
             i.interruption = true;

@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/NativeAlert.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "scenes/common/AlertView.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -69,6 +71,21 @@ TEST_F(AutoplayBotTest, InAWindowAnyKeyOrClickHandsControlBack) {
         local.Step(dt);
     }
     EXPECT_TRUE(logs.Has("autoplay: control handed back to the player (a key or a click)"));
+}
+
+// The system's message box takes every touch until answered: the bot
+// presses its OK as a player does ("Try Later" when a rewarded ad is not there).
+TEST_F(AutoplayBotTest, AnOpenMessageBoxIsAnsweredWithItsButton) {
+    engine::Input::EnsureSystem();
+    rt.LoadSceneNow("Somewhere", [](engine::Scene&) { scenes::BuildAlertView(); });
+    bool answered = false;
+    engine::NativeAlert::Show("Try Later", "Ad is Not Available right now.", "OK", [&answered] { answered = true; });
+    game::AutoplayBot bot(game::AutoplayOptions{});
+    Play(bot, 20);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(engine::NativeAlert::Pending(), nullptr);
+    EXPECT_TRUE(logs.Has("autoplay: step \"answer the popup (alertButton)\""));
+    engine::NativeAlert::Clear();
 }
 
 }  // namespace
