@@ -200,12 +200,124 @@ void GlRenderer::AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixel
     }
 }
 
+bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, SpriteList& out) {
+    const auto& v = labelGlyphs_.vertices;
+    if (v.empty() || labelGlyphs_.batches.size() != 1) return false;
+    const GLuint atlas = labelGlyphs_.batches[0].texture;
+    const uint8_t* page = glyphs_.PagePixels(atlas);
+    if (!page) return false;
+    // Each glyph quad (corners 0 and 2 its lower and upper) must sit on whole
+    // pixels, one atlas texel to a pixel: then the picture's texels are the
+    // very colours the glyphs' fragments would have.
+    constexpr float kPage = float(GlyphAtlas::kPageSize);
+    const auto whole = [](float x, int& i) {
+        i = int(std::lround(x));
+        return std::abs(x - float(i)) < 1e-3f;
+    };
+    LabelPicture& next = labelScratch_;
+    next.places.clear();
+    next.colors.clear();
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (size_t q = 0; q + 5 < v.size(); q += 6) {
+        const SpriteVertex &lo = v[q], &hi = v[q + 2];
+        int ax, ay, bx, by, tx, ty, tx1, ty1;
+        if (!whole(lo.position.x, ax) || !whole(lo.position.y, ay) || !whole(hi.position.x, bx) ||
+            !whole(hi.position.y, by) || !whole(lo.uv.x * kPage, tx) || !whole(lo.uv.y * kPage, ty) ||
+            !whole(hi.uv.x * kPage, tx1) || !whole(hi.uv.y * kPage, ty1) || bx <= ax || by <= ay ||
+            tx1 - tx != bx - ax || ty1 - ty != by - ay || lo.color != hi.color)
+            return false;
+        next.places.insert(next.places.end(), {ax, ay, bx - ax, by - ay, tx, ty});
+        next.colors.push_back(lo.color);
+        x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+    }
+    for (size_t g = 0; g < next.places.size(); g += 6) next.places[g] -= x0, next.places[g + 1] -= y0;
+    next.atlas = atlas;
+    next.atlasGeneration = glyphs_.generation();
+
+    LabelPicture& kept = labels_[&text];
+    kept.lastFrame = framesDrawn_;
+    if (kept.places != next.places || kept.colors != next.colors || kept.atlas != next.atlas ||
+        kept.atlasGeneration != next.atlasGeneration) {
+        // Changed (or new): glyph by glyph this frame; a picture if it stays.
+        std::swap(kept.places, next.places);
+        std::swap(kept.colors, next.colors);
+        kept.atlas = next.atlas;
+        kept.atlasGeneration = next.atlasGeneration;
+        kept.glyphsOverlap = false;
+        if (kept.texture) glDeleteTextures(1, &kept.texture);
+        kept.texture = 0;
+        return false;
+    }
+    if (kept.glyphsOverlap) return false;
+    const int w = x1 - x0, h = y1 - y0;
+    if (!kept.texture) {
+        const auto& p = kept.places;
+        for (size_t a = 0; a < p.size() && !kept.glyphsOverlap; a += 6)
+            for (size_t b = a + 6; b < p.size(); b += 6)
+                if (p[a] < p[b] + p[b + 2] && p[b] < p[a] + p[a + 2] && p[a + 1] < p[b + 1] + p[b + 3] &&
+                    p[b + 1] < p[a + 1] + p[a + 3]) {
+                    kept.glyphsOverlap = true;
+                    break;
+                }
+        if (kept.glyphsOverlap) return false;
+        // What the glyph program writes: the colour, and its alpha times the coverage.
+        const auto byte = [](float x) { return uint8_t(std::lround(std::clamp(x, 0.f, 1.f) * 255.f)); };
+        labelPixels_.assign(size_t(w) * h * 4, 0);
+        for (size_t g = 0; g < p.size(); g += 6) {
+            const glm::vec4& c = kept.colors[g / 6];
+            for (int j = 0; j < p[g + 3]; ++j)
+                for (int i = 0; i < p[g + 2]; ++i) {
+                    const uint8_t coverage = page[size_t(p[g + 5] + j) * GlyphAtlas::kPageSize + size_t(p[g + 4] + i)];
+                    if (coverage == 0) continue;
+                    uint8_t* px = &labelPixels_[(size_t(p[g + 1] + j) * w + size_t(p[g] + i)) * 4];
+                    px[0] = byte(c.r), px[1] = byte(c.g), px[2] = byte(c.b);
+                    px[3] = byte(c.a * (float(coverage) / 255.f));
+                }
+        }
+        glGenTextures(1, &kept.texture);
+        glBindTexture(GL_TEXTURE_2D, kept.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, labelPixels_.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    const float z = v[0].position.z;
+    const glm::vec3 c[4] = {{float(x0), float(y0), z}, {float(x1), float(y0), z}, {float(x1), float(y1), z},
+                            {float(x0), float(y1), z}};
+    out.Quad(c, {0, 0, 1, 1}, glm::vec4(1.f), kept.texture, false, state);
+    ++labelPictures_;
+    return true;
+}
+
+void GlRenderer::ForgetUnusedLabels() {
+    // A label off screen for a second gives its picture back.
+    for (auto it = labels_.begin(); it != labels_.end();)
+        if (framesDrawn_ - it->second.lastFrame > 60) {
+            glDeleteTextures(1, &it->second.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
 void GlRenderer::BuildText(const UiNode& node, Text& text, float ppu, const glm::mat4& toWorld, float alpha,
-                           const SpriteBatch& state, SpriteList& out) {
+                           bool screen, const SpriteBatch& state, SpriteList& out) {
     const Rect& r = node.localRect;
     const int pixelSize = std::clamp(int(std::lround(float(text.ResolvedFontSize()) * ppu)), 1, 512);
     const auto layout = LayoutText(text.runs(), text.style(pixelSize), r.size() * ppu);
-    AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state, out);
+    if (screen && interfaceShortcuts) {
+        labelGlyphs_.vertices.clear();
+        labelGlyphs_.batches.clear();
+        AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state,
+                      labelGlyphs_);
+        if (!AddLabelPicture(text, state, out))
+            for (const SpriteBatch& b : labelGlyphs_.batches)
+                out.Add(&labelGlyphs_.vertices[b.first], b.count, b.texture, b.alphaTexture, b);
+    } else {
+        AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state, out);
+    }
 
     // A blinking caret after the text of a focused input field.
     for (Selectable* s : ComponentRegistry<Selectable>::All()) {
@@ -294,7 +406,7 @@ void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& target
                 tex = whiteTexture_;
             AddRect(out, P, r.min(), r.max(), raw->uvRect, color, tex, PieceState(state, tex, color));
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
-            BuildText(n, *text, ppu, toWorld, n.alpha, state, out);
+            BuildText(n, *text, ppu, toWorld, n.alpha, screen, state, out);
         }
     });
 }
@@ -359,6 +471,9 @@ void GlRenderer::DrawOverlay(GlTarget& target) {
         BuildCanvas(*c, c->scaleFactor(), {target.width, target.height}, list);
         DrawSprites(list, ortho, false);
     }
+    ForgetUnusedLabels();
+    labelPicturesDrawn = labelPictures_;
+    labelPictures_ = 0;
 }
 
 void GlRenderer::DrawWorldCanvases(Camera& cam, const glm::mat4& viewProj, const GlTarget& target) {

@@ -72,6 +72,8 @@ public:
     // Plain and unblended interface pieces where they give the same pixels
     // (tests turn it off to compare).
     static inline bool interfaceShortcuts = true;
+    // Screen labels the last frame drew from a picture of their glyphs.
+    static inline int labelPicturesDrawn = 0;
     // One tiny sky draw, so the driver's set-up for it (shader compilation)
     // happens early (the display's second frame) instead of in the first
     // frame of a scene with a sky.
@@ -135,7 +137,11 @@ private:
     void DrawMarkers(SpriteList& out, const GlTarget& target);
     void BuildCanvas(Canvas& canvas, float pixelsPerUnit, const glm::ivec2& targetSize, SpriteList& out);
     void BuildText(const UiNode& node, Text& text, float pixelsPerUnit, const glm::mat4& toWorld, float alpha,
-                   const SpriteBatch& state, SpriteList& out);
+                   bool screen, const SpriteBatch& state, SpriteList& out);
+    // The glyph quads in labelGlyphs_ as one quad of a picture of them, made
+    // once they have stood still for a frame; false: draw the glyphs.
+    bool AddLabelPicture(const Text& text, const SpriteBatch& state, SpriteList& out);
+    void ForgetUnusedLabels();
     void AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixelSize, float pixelsPerUnit,
                        glm::vec2 origin, const glm::mat4& toWorld, float alpha, const glm::vec4& tint,
                        const SpriteBatch& state, SpriteList& out);
@@ -185,6 +191,24 @@ private:
         std::vector<uint32_t> sums;
     };
     std::unordered_map<uint64_t, WhiteTexels> whiteTexels_;
+    // Screen labels drawn from a picture of their glyphs: one quad where
+    // there were one or two per glyph (small triangles cost the software
+    // rasteriser more than their pixels). Kept while the glyphs' places in
+    // whole pixels, atlas places and colours are what it was made from.
+    struct LabelPicture {
+        std::vector<int> places;      // per glyph: x, y from the picture's corner, width, height, atlas x, y
+        std::vector<glm::vec4> colors;
+        GLuint atlas = 0;
+        uint64_t atlasGeneration = 0;
+        GLuint texture = 0;  // 0 until the glyphs stand still for a frame
+        bool glyphsOverlap = false;  // drawn glyph by glyph: a picture cannot blend one over another
+        int lastFrame = 0;
+    };
+    std::unordered_map<const Text*, LabelPicture> labels_;
+    SpriteList labelGlyphs_;        // kept for their capacity
+    LabelPicture labelScratch_;
+    std::vector<uint8_t> labelPixels_;
+    int labelPictures_ = 0;  // this frame's, so far
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GlTarget> targets_;
     int framesDrawn_ = 0;

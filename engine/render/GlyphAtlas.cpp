@@ -15,6 +15,13 @@ void GlyphAtlas::Clear() {
     for (auto& p : pages_) glDeleteTextures(1, &p.texture);
     pages_.clear();
     glyphs_.clear();
+    ++generation_;
+}
+
+const uint8_t* GlyphAtlas::PagePixels(GLuint texture) const {
+    for (const Page& p : pages_)
+        if (p.texture == texture) return p.pixels.data();
+    return nullptr;
 }
 
 bool GlyphAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
@@ -38,14 +45,14 @@ bool GlyphAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     Page p;
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
-    std::vector<uint8_t> zeros(size_t(kPageSize) * kPageSize, 0);
+    p.pixels.assign(size_t(kPageSize) * kPageSize, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, p.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    pages_.push_back(p);
+    pages_.push_back(std::move(p));
     return Place(w, h, page, x, y);
 }
 
@@ -88,6 +95,8 @@ const GlyphInfo& GlyphAtlas::Get(uint32_t codepoint, bool bold, int pixelSize) {
             glBindTexture(GL_TEXTURE_2D, page->texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+            for (int y = 0; y < h; ++y)
+                std::copy_n(alpha.data() + size_t(y) * w, w, page->pixels.data() + size_t(ay + y) * kPageSize + ax);
             info.texture = page->texture;
             info.uvMin = glm::vec2(ax, ay) / float(kPageSize);
             info.uvMax = glm::vec2(ax + w, ay + h) / float(kPageSize);

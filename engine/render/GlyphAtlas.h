@@ -27,16 +27,24 @@ public:
 
     const GlyphInfo& Get(uint32_t codepoint, bool bold, int pixelSize);
     void Clear();
+    // The coverage of a page (kPageSize rows of kPageSize, bottom-up) as
+    // uploaded; null for a texture that is not one of the pages.
+    const uint8_t* PagePixels(GLuint texture) const;
+    // Changes whenever the pages are dropped (their textures may be reused).
+    uint64_t generation() const { return generation_; }
+
+    static constexpr int kPageSize = 1024;
 
 private:
     struct Page {
         GLuint texture = 0;
         int x = 0, y = 0, rowHeight = 0;
+        std::vector<uint8_t> pixels;
     };
     bool Place(int w, int h, Page*& page, int& x, int& y);
 
-    static constexpr int kPageSize = 1024;
     std::vector<Page> pages_;
+    uint64_t generation_ = 0;
     std::map<std::tuple<uint32_t, bool, int>, GlyphInfo> glyphs_;
     uint64_t fontGeneration_ = 0;
 };

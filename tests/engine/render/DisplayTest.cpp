@@ -7,6 +7,7 @@
 #include <glm/gtx/string_cast.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -491,6 +492,84 @@ TEST_F(DisplayTest, InterfacePiecesDrawnPlainLookAsWhenTextured) {
         EXPECT_EQ(differ, 0) << "pixels that differ from the textured, blended drawing";
         Destroy(canvasGo);
     }
+}
+
+// A screen label whose glyphs stand still is drawn from a picture of them:
+// the same pixels as its glyphs drawn one by one, and drawn anew (glyph by
+// glyph, then a new picture) after any change to what it shows.
+TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
+    Camera& cam = MainCamera({0, 0, 6});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0.2f, 0.6f, 0.3f, 1};
+    Box("Behind", {0, 0, 0}, {0.9f, 0.3f, 0.6f, 1}, ShaderKind::Unlit).transform().localScale = {4, 2, 1};
+    auto& canvasGo = GameObject::Create("Hud");
+    canvasGo.AddComponent<Canvas>();
+    auto& panel = GameObject::Create("Panel", &canvasGo.transform());
+    auto& pr = panel.AddComponent<RectTransform>();
+    pr.sizeDelta = {1600, 800};
+    panel.AddComponent<Image>().color = {0.1f, 0.1f, 0.3f, 0.6f};
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& label = GameObject::Create("Label", &panel.transform());
+    auto& lr = label.AddComponent<RectTransform>();
+    lr.Stretch();
+    auto& text = label.AddComponent<Text>();
+    const auto reset = [&] {
+        text.text = "<color=#FFD700>[WARN]</color> line 7\n<b>BAGS PLACED</b>";
+        text.fontSize = 90;
+        text.color = {1, 1, 1, 1};
+        text.lineSpacing = 1.f;
+        text.alignment = TextAnchor::MiddleCenter;
+        lr.anchoredPosition = {0, 0};
+        group.alpha = 1.f;
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"as it was", [] {}},
+        {"other words", [&] { text.text = "<b>DOOR CLOSED</b> 12"; }},
+        {"other colour", [&] { text.color = {0.2f, 0.9f, 1, 1}; }},
+        {"see-through colour", [&] { text.color = {1, 1, 1, 0.5f}; }},
+        {"other size", [&] { text.fontSize = 60; }},
+        {"moved by whole pixels", [&] { lr.anchoredPosition = {48, -20}; }},
+        {"moved by part of a pixel", [&] { lr.anchoredPosition = {3, 1}; }},
+        {"faded by its group", [&] { group.alpha = 0.5f; }},
+        {"aligned otherwise", [&] { text.alignment = TextAnchor::LowerRight; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        reset();
+        Frame();
+        Frame();  // a picture from here on
+        EXPECT_EQ(detail::GlRenderer::labelPicturesDrawn, 1);
+        change();
+        std::shared_ptr<Texture2D> seen[3];
+        seen[0] = Frame();  // glyph by glyph, unless nothing changed
+        seen[1] = Frame();  // a picture of the changed glyphs
+        EXPECT_EQ(detail::GlRenderer::labelPicturesDrawn, 1);
+        detail::GlRenderer::interfaceShortcuts = false;
+        seen[2] = Frame();
+        detail::GlRenderer::interfaceShortcuts = true;
+        for (int k = 0; k < 2; ++k) {
+            int differ = 0;
+            for (int y = 0; y < 270; ++y)
+                for (int x = 0; x < 480; ++x)
+                    differ += !Near(seen[k]->GetPixel(x, y), glm::vec3(seen[2]->GetPixel(x, y)), 1.5f / 255.f);
+            EXPECT_EQ(differ, 0) << (k == 0 ? "the frame of the change" : "the frame after it");
+        }
+    }
+    // Lines pressed together: glyphs overlap, and only drawing them one over
+    // another blends them right.
+    reset();
+    text.lineSpacing = 0.4f;
+    Frame();
+    const auto pressed = Frame();
+    EXPECT_EQ(detail::GlRenderer::labelPicturesDrawn, 0);
+    detail::GlRenderer::interfaceShortcuts = false;
+    const auto glyphs = Frame();
+    detail::GlRenderer::interfaceShortcuts = true;
+    int differ = 0;
+    for (int y = 0; y < 270; ++y)
+        for (int x = 0; x < 480; ++x)
+            differ += !Near(pressed->GetPixel(x, y), glm::vec3(glyphs->GetPixel(x, y)), 1.5f / 255.f);
+    EXPECT_EQ(differ, 0);
 }
 
 // A see-through mesh is drawn after the opaque ones, blended over them (and
