@@ -293,6 +293,14 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         runner.StepFrame();
         return {};
     });
+    // Text as the keyboard types it into a focused field (a window hands it on from SDL).
+    runner.Register("type", [&runner](const Args& a) -> std::string {
+        if (a.size() != 1) return "usage: type \"TEXT\"";
+        engine::Input::EnsureSystem();
+        engine::Input::InjectText(a[0]);
+        runner.StepFrame();
+        return {};
+    });
     // The mouse moved by DX, DY pixels (right and up) with the pointer
     // captured, as a window player's mouse turns the view after clicking
     // into the world. A run has no window to capture it, so the capture
