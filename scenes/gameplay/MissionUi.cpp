@@ -115,8 +115,9 @@ MissionUi BuildMissionUi() {
     for (engine::Button* b : {ui.scannerButton, ui.acceptedButton, ui.rejectedButton, ui.placeButton})
         b->gameObject().SetActive(false);
 
-    // Result panels above the shell's HUD.
-    auto& panels = MakeCanvas("MissionPanels", 20);
+    // Result panels above the shell's HUD, and above the rating request (20): one that comes
+    // up as a countdown runs out hid the failed panel and its buttons.
+    auto& panels = MakeCanvas("MissionPanels", 21);
     auto& complete = ResultPanel(panels.transform(), "levelCompleteUi", "MISSION COMPLETE!",
                                  "Nice work! On to the next job.",
                                  {0.4f, 0.95f, 0.5f, 1.f});
