@@ -392,6 +392,7 @@ void PhysicsWorld::Detach(ColliderSlot& s, bool rebuildNow) {
     s.owner = nullptr;
     if (!o) return;
     std::erase(o->children, &s);
+    o->lone = nullptr;
     if (o->kind != ObjectKind::Body) {
         DestroyObject(o);
         return;
@@ -482,6 +483,7 @@ void PhysicsWorld::Place(ColliderSlot& s) {
                                                : ObjectKind::Static);
         o.body = s.owner;  // triggers of a body keep it for the callbacks, not for motion
         o.children.push_back(&s);
+        o.lone = nullptr;
         s.object = &o;
         RefreshLayers(o);
         o.dirty = true;
@@ -497,6 +499,7 @@ void PhysicsWorld::Place(ColliderSlot& s) {
             std::lower_bound(o.children.begin(), o.children.end(), &s,
                              [](const ColliderSlot* x, const ColliderSlot* y) { return x->id < y->id; });
         o.children.insert(pos, &s);
+        o.lone = nullptr;
         s.object = &o;
         RefreshLayers(o);
         o.dirty = true;
@@ -507,6 +510,13 @@ void PhysicsWorld::Place(ColliderSlot& s) {
 void PhysicsWorld::RefreshLayers(PhysObject& o) {
     o.layers = 0;
     for (const ColliderSlot* c : o.children) o.layers |= 1u << c->layer;
+    Tag(o);
+}
+
+void PhysicsWorld::Tag(PhysObject& o) {
+    if (!o.object) return;
+    o.object->setUserIndex(int(o.kind));
+    o.object->setUserIndex2(int(o.layers));
 }
 
 void PhysicsWorld::SyncStructure(bool afterStep) {
@@ -597,6 +607,8 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
         ++broadphaseChanges_;
         o.object = std::move(obj);
         o.movedStep = stepCount_;
+        o.lone = &s;
+        Tag(o);
         return;
     }
 
@@ -664,6 +676,8 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     ++broadphaseChanges_;
     o.object = std::move(body);
     o.movedStep = stepCount_;
+    o.lone = o.children.size() == 1 ? o.children.front() : nullptr;
+    Tag(o);
     b.seenAt = engine::detail::transformTick;
     b.applied = false;
     ApplySettings(b);
@@ -882,11 +896,15 @@ void PhysicsWorld::WriteBack() {
         t.SetRotation(rot);
         const uint64_t now = engine::detail::transformTick;
         b->seenAt = now;
-        for (ColliderSlot* s : o->children) {
+        auto follow = [&](ColliderSlot* s) {
             s->seenAt = now;
             s->framePos = pos + rot * s->relPos;
             s->frameRot = rot * s->relRot;
-        }
+        };
+        if (o->lone)
+            follow(o->lone);  // the common loose box: no look at the child list
+        else
+            for (ColliderSlot* s : o->children) follow(s);
         o->movedStep = stepCount_;
     }
 }
@@ -938,14 +956,18 @@ bool PhysicsWorld::ObjectsInteract(const btCollisionObject* a, const btCollision
     auto* oa = static_cast<const PhysObject*>(a->getUserPointer());
     auto* ob = static_cast<const PhysObject*>(b->getUserPointer());
     if (!oa || !ob) return true;
+    // Kind and layers as tagged on the Bullet objects: in a large pile our
+    // objects are one more trip to memory per pair.
+    const auto kindA = ObjectKind(a->getUserIndex()), kindB = ObjectKind(b->getUserIndex());
     // Triggers never push; their overlaps are found by CollectTriggers.
-    if (oa->kind == ObjectKind::Trigger || ob->kind == ObjectKind::Trigger) return false;
+    if (kindA == ObjectKind::Trigger || kindB == ObjectKind::Trigger) return false;
     if (ignoredPairs_.empty()) {
         // Two solid objects never share an owner (a body's solid colliders are
         // all in its one object), so only their layers can keep them apart:
         // decided without a look at the colliders.
-        for (uint32_t la = oa->layers; la; la &= la - 1)
-            if (ob->layers & ~layerIgnore_[std::countr_zero(la)]) return true;
+        const auto layersB = uint32_t(b->getUserIndex2());
+        for (auto la = uint32_t(a->getUserIndex2()); la; la &= la - 1)
+            if (layersB & ~layerIgnore_[std::countr_zero(la)]) return true;
         return false;
     }
     for (const ColliderSlot* x : oa->children)
@@ -985,11 +1007,11 @@ bool PhysicsWorld::CollectContacts(bool pointByPoint) {
         if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
         auto* o0 = static_cast<const PhysObject*>(m->getBody0()->getUserPointer());
         auto* o1 = static_cast<const PhysObject*>(m->getBody1()->getUserPointer());
-        if (!pointByPoint && o0 && o1 && o0->children.size() == 1 && o1->children.size() == 1) {
+        if (!pointByPoint && o0 && o1 && o0->lone && o1->lone) {
             // One collider on each side: the manifold is that pair's, its
             // points already in order.
-            ColliderSlot* s0 = o0->children.front();
-            ColliderSlot* s1 = o1->children.front();
+            ColliderSlot* s0 = o0->lone;
+            ColliderSlot* s1 = o1->lone;
             if (s0->trigger || s1->trigger || !PairAllowed(s0, s1)) continue;
             const bool swap = s0->id > s1->id;
             ContactSet set{KeyOf(s0->id, s1->id), swap ? s1 : s0, swap ? s0 : s1, touchPoints_.size(), 0};

@@ -49,28 +49,31 @@ struct BodySlot {
 
 // One live collider (or character controller).
 struct ColliderSlot {
-    PhysicsWorld* world = nullptr;
+    // What every step reads (the sync's look at each collider, the pair
+    // filter, contact reading) comes first, in one cache line: a large pile
+    // reads it for every collider and every contact.
     Collider* collider = nullptr;
-    CharacterController* controller = nullptr;
     const Transform* transform = nullptr;  // the collider's, kept as for BodySlot
     uint64_t id = 0;
     PhysObject* object = nullptr;
+    BodySlot* owner = nullptr;
+    // Pose at the last sync: the transform tick it was read at.
+    uint64_t seenAt = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool placed = false;
+    bool poseDirty = false;
+    bool ownerCheck = false;  // a body appeared above it: find its owner again
+    PhysicsWorld* world = nullptr;
+    CharacterController* controller = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     // What the placement was built from.
-    bool placed = false;
     ColliderShape desc;
     glm::vec3 scale{0.f};
-    bool trigger = false;
-    int layer = 0;
-    BodySlot* owner = nullptr;
     // Scaled dimensions, for inside tests.
     glm::vec3 half{0.f};
     float radius = 0.f, halfSegment = 0.f, volume = 0.f;
     int axis = 1;
-    // Pose at the last sync: the transform tick it was read at.
-    uint64_t seenAt = 0;
-    bool poseDirty = false;
-    bool ownerCheck = false;  // a body appeared above it: find its owner again
     glm::vec3 framePos{0.f};
     glm::quat frameRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 relPos{0.f};  // relative to its body's anchor (compound children)
@@ -91,6 +94,10 @@ struct PhysObject {
     std::unique_ptr<btCollisionObject> object;
     glm::vec3 com{0.f};  // centre of mass in the anchor's frame
     uint32_t layers = 0;  // a bit per layer its colliders are on
+    // Its one collider, as of the last rebuild (null with several, or while
+    // its colliders change): contact reading takes a lone pair's manifold
+    // as a whole without a look at the child list.
+    ColliderSlot* lone = nullptr;
     bool dirty = true;
     // The world's step count when Bullet last saw this object move (or
     // appear); pairs of objects that have not moved keep their overlap.
@@ -251,6 +258,9 @@ private:
     void SyncPoses();
     void Sync(bool afterStep);
     void RefreshLayers(PhysObject& o);
+    // Copies the object's kind and layers onto its Bullet object, where the
+    // pair filter reads them (it has that object in hand already).
+    static void Tag(PhysObject& o);
     // True when no transform moved and no collider's shape, trigger flag,
     // layer or owner changed since the last sync: a sync would do nothing.
     bool InStep() const;
