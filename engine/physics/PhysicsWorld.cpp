@@ -389,7 +389,7 @@ void PhysicsWorld::Detach(ColliderSlot& s, bool rebuildNow) {
     PhysObject* o = s.object;
     s.object = nullptr;
     s.placed = false;
-    s.owner = nullptr;
+    SetOwner(s, nullptr);
     if (!o) return;
     std::erase(o->children, &s);
     o->lone = nullptr;
@@ -547,7 +547,7 @@ void PhysicsWorld::SyncStructure(bool afterStep) {
         s.desc = desc;
         s.scale = scale;
         s.trigger = trigger;
-        s.owner = owner;
+        SetOwner(s, owner);
         if (shapeChanged) {
             UpdateDims(s);
             if (s.shape) graveyard_.push_back(std::move(s.shape));
@@ -874,7 +874,14 @@ void PhysicsWorld::ApplyMove(BodySlot* b) {
     o->movedStep = stepCount_;
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsWorld::SetOwner(ColliderSlot& s, BodySlot* b) {
+    if (s.owner) --s.owner->owned;
+    s.owner = b;
+    if (b) ++b->owned;
+}
+
+bool PhysicsWorld::WriteBack() {
+    bool leavesOnly = true;
     for (BodySlot* b : bodies_) {
         PhysObject* o = b->object;
         btRigidBody* r = o ? o->rigid() : nullptr;
@@ -894,6 +901,7 @@ void PhysicsWorld::WriteBack() {
         Transform& t = *b->transform;
         t.SetPosition(pos);
         t.SetRotation(rot);
+        leavesOnly = leavesOnly && t.children().empty() && b->owned == o->children.size();
         const uint64_t now = engine::detail::transformTick;
         b->seenAt = now;
         auto follow = [&](ColliderSlot* s) {
@@ -907,6 +915,7 @@ void PhysicsWorld::WriteBack() {
             for (ColliderSlot* s : o->children) follow(s);
         o->movedStep = stepCount_;
     }
+    return leavesOnly;
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -919,12 +928,20 @@ void PhysicsWorld::Step(float dt) {
         b->preStepVelocity = r ? ToGlm(r->getLinearVelocity()) : glm::vec3(0.f);
     }
     world_->stepSimulation(dt, 0);
-    WriteBack();
+    const uint64_t beforeWrite = engine::detail::transformTick;
+    const bool leavesOnly = WriteBack();
     // Triggers and colliders hanging off moved bodies follow before overlaps
     // are read, and the broadphase pairs catch up with them (when something
-    // did move: the step itself has just brought them up to date).
+    // did move: the step itself has just brought them up to date). When the
+    // bodies moved nothing but their own solid colliders (a pile of loose
+    // boxes), there is nothing to follow and the walk over every collider
+    // is skipped: no game code ran, so nothing else changed since the sync
+    // before the step.
     const uint64_t changes = broadphaseChanges_;
-    Sync(true);
+    if (leavesOnly && !structureDirty_ && syncedAt_ == beforeWrite)
+        syncedAt_ = engine::detail::transformTick;
+    else
+        Sync(true);
     if (broadphaseChanges_ != changes) world_->computeOverlappingPairs();
     CollectContacts();
     CollectTriggers();

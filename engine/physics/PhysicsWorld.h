@@ -44,6 +44,7 @@ struct BodySlot {
     std::optional<glm::quat> moveRotation;
     glm::vec3 preStepVelocity{0.f};
     uint64_t seenAt = 0;  // transform tick when its transform was last read
+    uint32_t owned = 0;   // colliders naming it as owner (its solid ones, triggers, those below it)
     bool dynamic() const { return !kinematic; }
 };
 
@@ -266,7 +267,10 @@ private:
     bool InStep() const;
     void ComputeFrame(ColliderSlot& s, const glm::mat4& m);
     void UpdateDims(ColliderSlot& s);
-    void WriteBack();
+    // True when every transform it wrote is a leaf whose colliders are all
+    // its body's solid ones (which it moves itself): then nothing else moved.
+    bool WriteBack();
+    static void SetOwner(ColliderSlot& s, BodySlot* b);
     void ApplyMove(BodySlot* b);
 
     // Both fill reused members: touching_ (sorted by key) and overlapping_

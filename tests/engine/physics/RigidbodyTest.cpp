@@ -186,3 +186,44 @@ TEST_F(PhysicsTest, GravityIsSettable) {
 }
 
 }  // namespace
+
+// What hangs off a falling body is where the body is as soon as the step
+// ends, before anything syncs again: with queries not syncing first, a thin
+// collider beside the body is met right at its transform. A loose body
+// whose only collider is its own solid one is the case the step shortcuts.
+TEST_F(PhysicsTest, CollidersHangingOffAFallingBodyFollowItWithinTheStep) {
+    enum class Extra { OwnTrigger, ChildSolid, ChildTrigger, None };
+    for (Extra extra : {Extra::OwnTrigger, Extra::ChildSolid, Extra::ChildTrigger, Extra::None}) {
+        SCOPED_TRACE(int(extra));
+        Runtime local;
+        GameObject& go = Box("faller", {0, 5, 0});
+        Body(go);
+        // A thin slab 3 m to the side (on the body, or the body itself when none).
+        BoxCollider* slab = nullptr;
+        if (extra == Extra::OwnTrigger) {
+            slab = &go.AddComponent<BoxCollider>();
+            slab->center = {3, 0, 0};
+            slab->isTrigger = true;
+        } else if (extra != Extra::None) {
+            GameObject& child = Box("slab", {3, 0, 0}, glm::vec3(1.f), &go.transform());
+            slab = child.GetComponent<BoxCollider>();
+            slab->isTrigger = extra == Extra::ChildTrigger;
+        } else {
+            slab = go.GetComponent<BoxCollider>();
+        }
+        slab->size = {1.f, 0.02f, 1.f};
+        if (extra == Extra::None) slab->center = {3, 0, 0};
+        Steps(30);
+        Physics::autoSyncTransforms = false;
+        const glm::vec3 at = slab->transform().position() + (extra == Extra::ChildSolid || extra == Extra::ChildTrigger
+                                                                  ? glm::vec3(0.f)
+                                                                  : glm::vec3(3, 0, 0));
+        RaycastHit hit;
+        const bool met = Physics::Raycast(at - glm::vec3(0, 0, 5), {0, 0, 1}, hit, 10.f, Physics::kAllLayers,
+                                          QueryTriggerInteraction::Collide);
+        Physics::autoSyncTransforms = true;
+        EXPECT_LT(at.y, 4.f) << "the body did not fall";
+        ASSERT_TRUE(met) << "nothing at the slab's place: it stayed where the last sync left it";
+        EXPECT_EQ(hit.collider, slab);
+    }
+}
