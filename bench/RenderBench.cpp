@@ -240,6 +240,7 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
         ReportAgainstBare(state, bareMs, sceneMs);
         state.counters["triangles"] = double(display->meshTriangles());
         state.counters["draws"] = double(display->drawCalls());
+        state.counters["point-lit draws"] = double(display->pointLitDraws());
     }
     Prefs::Close();
     Log::SetStderrEnabled(true);

@@ -539,6 +539,9 @@ int Display::drawCalls() const {
 int Display::meshTriangles() const {
     return impl_->renderer->meshTriangles();
 }
+int Display::pointLitDraws() const {
+    return impl_->renderer->pointLitDraws();
+}
 bool Display::vsync() const {
     return impl_->vsync;
 }

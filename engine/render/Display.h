@@ -67,6 +67,8 @@ public:
     int drawCalls() const;
     // Mesh triangles submitted in the last frame drawn (after levels of detail).
     int meshTriangles() const;
+    // Mesh draws of the last frame shaded with point lights.
+    int pointLitDraws() const;
     // Whether presenting waits for the display's refresh (a window whose
     // driver honours the swap interval); off-screen surfaces never do.
     bool vsync() const;

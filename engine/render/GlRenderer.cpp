@@ -67,6 +67,20 @@ void SetBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// A box in a room's space: taken there from world space (boxes only grow)
+// with a margin more, which keeps a wall whose face is the room's (to a
+// centimetre or two: walls are built to the same sizes, and rounded) on both
+// sides of it, so it is drawn and lit from both.
+constexpr float kRoomMargin = 0.02f;  // metres
+Bounds InRoomSpace(const Bounds& world, const glm::mat4& toLocal) {
+    Bounds b = world.Transformed(toLocal);
+    b.extents += glm::vec3(kRoomMargin);
+    return b;
+}
+bool WhollyWithin(const Bounds& b, const Bounds& box) {
+    return glm::all(glm::greaterThanEqual(b.min(), box.min())) && glm::all(glm::lessThanEqual(b.max(), box.max()));
+}
+
 // A room none of whose openings this camera sees: its walls hide what lies
 // wholly on their far side.
 struct ClosedRoom {
@@ -77,7 +91,6 @@ struct ClosedRoom {
 
 struct ClosedRooms {
     static constexpr int kMax = 8;
-    static constexpr float kMargin = 0.02f;  // metres
     ClosedRoom rooms[kMax];
     int count = 0;
 
@@ -92,22 +105,39 @@ struct ClosedRooms {
             rooms[count++] = {toLocal, room->box, room->box.Contains(glm::vec3(toLocal * glm::vec4(camPos, 1.f)))};
         }
     }
-    // Bounds in world space; boxes taken into a room's space only grow, and
-    // a margin more keeps a wall whose face is the room's (to a centimetre or
-    // two: walls are built to the same sizes, and rounded) on both sides, so
-    // it is drawn.
+    // Bounds in world space.
     bool Hide(const Bounds& world) const {
         for (int k = 0; k < count; ++k) {
             const ClosedRoom& r = rooms[k];
-            Bounds b = world.Transformed(r.toLocal);
-            b.extents += glm::vec3(kMargin);
-            const bool within = glm::all(glm::greaterThanEqual(b.min(), r.box.min())) &&
-                                glm::all(glm::lessThanEqual(b.max(), r.box.max()));
-            if (r.cameraInside ? !b.Intersects(r.box) : within) return true;
+            const Bounds b = InRoomSpace(world, r.toLocal);
+            if (r.cameraInside ? !b.Intersects(r.box) : WhollyWithin(b, r.box)) return true;
         }
         return false;
     }
 };
+
+// The distance from a point to a box, squared.
+float DistanceSquared(const glm::vec3& p, const Bounds& b) {
+    const glm::vec3 d = glm::max(glm::abs(p - b.center) - b.extents, glm::vec3(0.f));
+    return glm::dot(d, d);
+}
+
+// Where a light at `from` with reach `range` can shine through a hole
+// (world space, a point of it `gap` away): every ray through it passes a
+// point o of the hole and goes on as from + t (o - from), t >= 1, and t is at
+// most range / gap while in reach; so the box of those ends, and of the
+// light's reach.
+Bounds BeamThrough(const glm::vec3& from, float range, const Bounds& hole, float gap) {
+    const float far = range / gap;
+    glm::vec3 lo(0.f), hi(0.f);
+    for (int a = 0; a < 3; ++a) {
+        const float ends[4] = {hole.min()[a], hole.max()[a], from[a] + far * (hole.min()[a] - from[a]),
+                               from[a] + far * (hole.max()[a] - from[a])};
+        lo[a] = std::max(*std::min_element(ends, ends + 4), from[a] - range);
+        hi[a] = std::min(*std::max_element(ends, ends + 4), from[a] + range);
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
 
 }  // namespace
 
@@ -120,6 +150,75 @@ struct GlRenderer::FrameLights {
     int candidateCount = 0;
     glm::vec4 position[kCandidates];  // xyz, range
     glm::vec3 pointColor[kCandidates];
+
+    // A room's walls stop a light on one side of them from lighting what is
+    // wholly on the other, but what its openings let through.
+    enum Side : uint8_t { kAnywhere, kInside, kOutside };
+    static constexpr int kRooms = 8, kBeams = 2;
+    int roomCount = 0;
+    glm::mat4 roomToLocal[kRooms];
+    Bounds roomBox[kRooms];
+    Side side[kCandidates][kRooms];
+    uint8_t beamCount[kCandidates][kRooms];
+    Bounds beam[kCandidates][kRooms][kBeams];  // world space, see BeamThrough
+    bool walled[kCandidates];                  // some room stops it
+
+    void StopAtWalls() {
+        for (int k = 0; k < candidateCount; ++k) walled[k] = false;
+        for (const Room* room : ComponentRegistry<Room>::All()) {
+            if (!room->isActiveAndEnabled() || roomCount == kRooms) continue;
+            const int r = roomCount++;
+            const glm::mat4 toWorld = room->transform().localToWorldMatrix();
+            roomToLocal[r] = glm::inverse(toWorld);
+            roomBox[r] = room->box;
+            const glm::vec3 m(kRoomMargin);
+            const Bounds grown{room->box.center, room->box.extents + m};
+            const Bounds shrunk{room->box.center, room->box.extents - m};
+            for (int k = 0; k < candidateCount; ++k) {
+                const glm::vec3 at(position[k]);
+                const float range = position[k].w;
+                const glm::vec3 p(roomToLocal[r] * glm::vec4(at, 1.f));
+                Side s = kAnywhere;
+                if (glm::all(glm::greaterThan(room->box.extents, m)) && shrunk.Contains(p))
+                    s = kInside;
+                else if (!grown.Contains(p))
+                    s = kOutside;
+                uint8_t beams = 0;
+                for (const Bounds& o : room->openings) {
+                    if (s == kAnywhere) break;
+                    Bounds hole = o.Transformed(toWorld);
+                    hole.extents += m;
+                    const float gap = std::sqrt(DistanceSquared(at, hole));
+                    if (gap >= range) continue;
+                    // In the hole, or more holes than kept: lit as if no walls.
+                    if (gap < 1e-3f || beams == kBeams) s = kAnywhere;
+                    else beam[k][r][beams++] = BeamThrough(at, range, hole, gap);
+                }
+                side[k][r] = s;
+                beamCount[k][r] = beams;
+                walled[k] = walled[k] || s != kAnywhere;
+            }
+        }
+    }
+    // Whether light k reaches a box (world space) that is within its range
+    // as far as the rooms' walls go. `inRoom` caches the box in each room's
+    // space (`haveRoom` bit r set once made) for the draw's other lights.
+    bool PastWalls(int k, const Bounds& world, Bounds* inRoom, unsigned& haveRoom) const {
+        if (!walled[k]) return true;
+        for (int r = 0; r < roomCount; ++r) {
+            if (side[k][r] == kAnywhere) continue;
+            if (!(haveRoom & (1u << r))) {
+                inRoom[r] = InRoomSpace(world, roomToLocal[r]);
+                haveRoom |= 1u << r;
+            }
+            const Bounds& b = inRoom[r];
+            const bool farSide = side[k][r] == kInside ? !b.Intersects(roomBox[r]) : WhollyWithin(b, roomBox[r]);
+            if (farSide && std::none_of(beam[k][r], beam[k][r] + beamCount[k][r],
+                                        [&](const Bounds& through) { return through.Intersects(world); }))
+                return false;
+        }
+        return true;
+    }
 };
 
 namespace {
@@ -435,6 +534,7 @@ void GlRenderer::ForgetMesh(uint64_t id) {
 void GlRenderer::DrawFrame(int width, int height) {
     drawCalls_ = 0;
     meshTriangles_ = 0;
+    pointLitDraws_ = 0;
     PrepareInterface();
     EnsureTarget(screen_, width, height);
     bool drewScreen = false;
@@ -461,6 +561,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     ++framesDrawn_;
     lastDrawCalls_ = drawCalls_;
     lastMeshTriangles_ = meshTriangles_;
+    lastPointLitDraws_ = pointLitDraws_;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         static int reported = 0;
         if (reported++ < 3) Log::Error("Renderer: GL error {} during a frame.", e);
@@ -628,6 +729,7 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
         lights.pointColor[lights.candidateCount] = glm::vec3(l->color) * l->intensity;
         ++lights.candidateCount;
     }
+    lights.StopAtWalls();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -905,10 +1007,12 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         const bool closedOutside = mr->mesh->closed && !wb.Contains(camPos);
         // The nearest lights (to the camera) whose reach touches the bounds.
         DrawLights near;
+        Bounds inRoom[FrameLights::kRooms];
+        unsigned haveRoom = 0;
         for (int k = 0; k < lights.candidateCount && near.count < 4; ++k) {
-            const glm::vec3 p(lights.position[k]);
-            const glm::vec3 d = glm::max(glm::abs(p - wb.center) - wb.extents, glm::vec3(0.f));
-            if (glm::dot(d, d) < lights.position[k].w * lights.position[k].w) near.index[near.count++] = uint8_t(k);
+            if (DistanceSquared(glm::vec3(lights.position[k]), wb) < lights.position[k].w * lights.position[k].w &&
+                lights.PastWalls(k, wb, inRoom, haveRoom))
+                near.index[near.count++] = uint8_t(k);
         }
         for (size_t i = 0; i < mr->mesh->subMeshCount(); ++i) {
             const Material* mat = mats.empty() ? kDefault.get() : mats[std::min(i, mats.size() - 1)].get();
@@ -1072,6 +1176,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
             glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT, first);
         }
         ++drawCalls_;
+        if (d.variant & kLitPoints) ++pointLitDraws_;
         meshTriangles_ += int(d.sub.indexCount / 3) * count;
     }
     glBindVertexArray(0);

@@ -90,6 +90,7 @@ public:
     int drawCalls() const { return lastDrawCalls_; }
     // Mesh triangles submitted in the last frame (every camera).
     int meshTriangles() const { return lastMeshTriangles_; }
+    int pointLitDraws() const { return lastPointLitDraws_; }
 
     bool RenderCamera(Camera& camera) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, Texture2D& dst, int dx,
@@ -217,6 +218,8 @@ private:
     int lastDrawCalls_ = 0;
     int meshTriangles_ = 0;  // this frame's, so far
     int lastMeshTriangles_ = 0;
+    int pointLitDraws_ = 0;  // this frame's, so far
+    int lastPointLitDraws_ = 0;
     void CheckPass(const char* pass);
     bool initialized_ = false;
 };

@@ -87,6 +87,17 @@ protected:
         return mr;
     }
 
+    // A 4 x 2 x 4 m room, turned and moved off the origin, a doorway in its +x wall.
+    static Room& TurnedRoom() {
+        auto& go = GameObject::Create("Room");
+        go.transform().localPosition = {5, 0, -3};
+        go.transform().SetLocalEulerAngles({0, 90, 0});
+        auto& room = go.AddComponent<Room>();
+        room.box = Bounds::FromMinMax({-2, -1, -2}, {2, 1, 2});
+        room.openings.push_back(Bounds::FromMinMax({1.9f, -0.6f, -0.4f}, {2.1f, 0.6f, 0.4f}));
+        return room;
+    }
+
     static inline Display* display_ = nullptr;
     static inline std::string openError_;
     Runtime rt;
@@ -601,13 +612,8 @@ TEST_F(DisplayTest, SeeThroughMeshesBlendOverWhatIsBehind) {
 TEST_F(DisplayTest, RoomWallsHideWhatIsBehindThemButThroughTheDoorway) {
     Camera& cam = MainCamera({0, 0, 0});
     cam.clearWithSky = false;
-    auto& roomGo = GameObject::Create("Room");
-    Transform& space = roomGo.transform();
-    space.localPosition = {5, 0, -3};
-    space.SetLocalEulerAngles({0, 90, 0});
-    auto& room = roomGo.AddComponent<Room>();
-    room.box = Bounds::FromMinMax({-2, -1, -2}, {2, 1, 2});
-    room.openings.push_back(Bounds::FromMinMax({1.9f, -0.6f, -0.4f}, {2.1f, 0.6f, 0.4f}));  // in the +x wall
+    Room& room = TurnedRoom();
+    Transform& space = room.transform();
     auto shape = [&](const char* name, std::shared_ptr<Mesh> mesh, glm::vec3 local, glm::vec3 scale) {
         auto& go = GameObject::Create(name);
         go.transform().localPosition = space.TransformPoint(local);
@@ -652,6 +658,90 @@ TEST_F(DisplayTest, RoomWallsHideWhatIsBehindThemButThroughTheDoorway) {
         ASSERT_GE(all, 0);
         EXPECT_EQ(all & (c.hidden | kWall), c.hidden | kWall) << "the view takes in what the case is about";
         EXPECT_EQ(shown, all & ~c.hidden);
+    }
+}
+
+// A lamp on one side of a room's walls lights nothing wholly on the other
+// but what it can reach through an opening; what stands in the walls' box (a
+// floor on it) is lit from both sides.
+TEST_F(DisplayTest, RoomWallsStopLampLightButThroughTheDoorway) {
+    Camera& cam = MainCamera({0, 0, 0});
+    cam.clearWithSky = false;
+    Room& room = TurnedRoom();
+    Transform& space = room.transform();
+    auto shape = [&](const char* name, glm::vec3 local, glm::vec3 scale) {
+        auto& go = GameObject::Create(name);
+        go.transform().localPosition = space.TransformPoint(local);
+        go.transform().localRotation = space.localRotation;
+        go.transform().localScale = scale;
+        auto& mr = go.AddComponent<MeshRenderer>();
+        mr.mesh = MeshFactory::Box();
+        mr.SetSharedMaterial(Material::Create(name, {0.5f, 0.5f, 0.5f, 1}));
+    };
+    // Cubes on the floor, seen from above; samples on their tops.
+    enum Sample { kInside, kByDoor, kBehindWall, kOutDoor, kBesideDoor, kFloor, kMeshes };
+    const glm::vec3 cubeAt[kFloor] = {{0, -0.7f, -1.2f}, {1.3f, -0.7f, 0}, {0, -0.7f, -2.6f}, {2.6f, -0.7f, 0},
+                                      {2.6f, -0.7f, -1.6f}};
+    const char* names[kMeshes] = {"inside", "inside by the doorway", "behind the -z wall", "out of the doorway",
+                                  "outside, beside the doorway", "floor"};
+    for (int m = 0; m < kFloor; ++m) shape(names[m], cubeAt[m], glm::vec3(0.5f));
+    shape(names[kFloor], {0, -1.04f, 0}, {4.f, 0.1f, 4.f});  // its top a centimetre inside the box
+    auto& lampGo = GameObject::Create("Lamp");
+    auto& lamp = lampGo.AddComponent<Light>();
+    lamp.type = LightType::Point;
+    lamp.range = 3.f;
+    lamp.intensity = 6.f;
+    lamp.color = {1, 0.2f, 0.2f, 1};
+    cam.transform().localPosition = space.TransformPoint({0.4f, 8, 1.5f});
+    cam.transform().LookAt(space.TransformPoint({0.4f, -1, -0.5f}));
+
+    struct Case {
+        const char* what;
+        glm::vec3 lampAt, floorAt;  // in the room's space
+        unsigned reached, lit;      // bits of Sample: lit with the room off, and with it
+    };
+    constexpr unsigned kI = 1u << kInside, kD = 1u << kByDoor, kW = 1u << kBehindWall, kO = 1u << kOutDoor,
+                       kB = 1u << kBesideDoor, kF = 1u << kFloor;
+    const Case cases[] = {
+        {"inside, the doorway out of reach", {-1.2f, 0.8f, -1.4f}, {-1.5f, -0.99f, -1.5f}, kI | kW | kF, kI | kF},
+        {"inside, by the doorway", {1.2f, 0.8f, -1.2f}, {1.5f, -0.99f, -1.5f}, kI | kD | kW | kO | kB | kF,
+         kI | kD | kO | kF},
+        {"outside, behind the -z wall", {0, 0.8f, -2.7f}, {0, -0.99f, -1.8f}, kI | kW | kF, kW | kF},
+        {"outside, by the doorway", {2.9f, 0.8f, 0}, {1.8f, -0.99f, -0.6f}, kD | kO | kB | kF,
+         kD | kO | kB | kF},
+        {"outside the -z wall, the doorway in reach but in another wall", {1.5f, 0.8f, -2.6f},
+         {1.5f, -0.99f, -1.8f}, kI | kW | kB | kF, kW | kB | kF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lampGo.transform().localPosition = space.TransformPoint(c.lampAt);
+        glm::vec3 at[kMeshes];
+        for (int m = 0; m < kFloor; ++m) at[m] = space.TransformPoint(cubeAt[m] + glm::vec3(0, 0.25f, 0));
+        at[kFloor] = space.TransformPoint(c.floorAt);
+        auto samples = [&](std::array<glm::vec3, kMeshes>& out) {
+            auto f = Frame();
+            for (int m = 0; m < kMeshes; ++m) {
+                const glm::vec3 p = cam.WorldToScreenPoint(at[m]);
+                out[size_t(m)] = glm::vec3(f->GetPixel(int(p.x), int(p.y)));
+            }
+        };
+        std::array<glm::vec3, kMeshes> dark, open, walled;
+        lamp.SetEnabled(false);
+        samples(dark);
+        lamp.SetEnabled(true);
+        room.SetEnabled(false);
+        samples(open);
+        room.SetEnabled(true);
+        samples(walled);
+        for (int m = 0; m < kMeshes; ++m) {
+            SCOPED_TRACE(names[m]);
+            const bool reached = c.reached & (1u << m), lit = c.lit & (1u << m);
+            EXPECT_EQ(open[size_t(m)].r > dark[size_t(m)].r + 0.03f, reached) << "the lamp's reach without the room";
+            if (lit)
+                EXPECT_NEAR(walled[size_t(m)].r, open[size_t(m)].r, 0.01f) << "lit as without the room";
+            else
+                EXPECT_TRUE(Near(glm::vec4(walled[size_t(m)], 1), dark[size_t(m)], 0.005f)) << "as with the lamp off";
+        }
     }
 }
 
