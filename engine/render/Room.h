@@ -3,7 +3,9 @@
 // hide what is inside from a camera outside, and what is outside from a
 // camera inside, except through its openings. While no opening is in a
 // camera's view, the renderer skips the meshes wholly on the far side of the
-// walls. The walls must be opaque everywhere but the openings.
+// walls. Its walls also stop point lights: one inside lights nothing wholly
+// outside, one outside nothing wholly inside, but what it reaches through an
+// opening. The walls must be opaque everywhere but the openings.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
