@@ -291,6 +291,74 @@ bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, Spr
     return true;
 }
 
+int GlRenderer::DropHiddenPieces(size_t lists) {
+    // Later opaque rectangles, in target pixels. Small ones hide little and
+    // would only lengthen the search.
+    constexpr float kMinCoverArea = 256.f;
+    std::vector<glm::vec4>& covers = coverScratch_;
+    covers.clear();
+    int hidden = 0;
+    for (size_t l = lists; l-- > 0;) {
+        SpriteList& list = overlayLists_[l];
+        const auto& v = list.vertices;
+        // The list in pieces: a rectangle drawn as two triangles (as Quad
+        // writes it: corners 0 1 2, 0 2 3, along the axes) or one triangle.
+        auto& pieces = pieceScratch_;
+        pieces.clear();
+        for (size_t bi = 0; bi < list.batches.size(); ++bi) {
+            const SpriteBatch& b = list.batches[bi];
+            for (uint32_t i = b.first; i + 3 <= b.first + b.count;) {
+                const bool rect = i + 6 <= b.first + b.count && v[i + 3].position == v[i].position &&
+                                  v[i + 4].position == v[i + 2].position &&
+                                  v[i].position.y == v[i + 1].position.y && v[i + 1].position.x == v[i + 2].position.x &&
+                                  v[i + 2].position.y == v[i + 5].position.y && v[i + 5].position.x == v[i].position.x;
+                const uint32_t n = rect ? 6 : 3;
+                glm::vec2 lo(v[i].position), hi = lo;
+                for (uint32_t k = 1; k < n; ++k) {
+                    lo = glm::min(lo, glm::vec2(v[i + k].position));
+                    hi = glm::max(hi, glm::vec2(v[i + k].position));
+                }
+                pieces.push_back({i, n, uint32_t(bi), rect, glm::vec4(lo, hi)});
+                i += n;
+            }
+        }
+        bool dropped = false;
+        for (size_t p = pieces.size(); p-- > 0;) {
+            Piece& piece = pieces[p];
+            const glm::vec4& box = piece.box;
+            for (const glm::vec4& c : covers)
+                if (c.x <= box.x && c.y <= box.y && c.z >= box.z && c.w >= box.w) {
+                    piece.hidden = true;
+                    break;
+                }
+            if (piece.hidden) {
+                dropped = true;
+                ++hidden;
+                continue;
+            }
+            // An opaque rectangle replaces every pixel it covers (inside its clip).
+            const SpriteBatch& b = list.batches[piece.batch];
+            if (!piece.rect || b.blend != BlendMode::Opaque) continue;
+            glm::vec4 c = box;
+            if (b.clip)
+                c = glm::vec4(glm::max(glm::vec2(c), glm::vec2(b.scissor.x, b.scissor.y)),
+                              glm::min(glm::vec2(c.z, c.w), glm::vec2(b.scissor.x + b.scissor.z, b.scissor.y + b.scissor.w)));
+            if ((c.z - c.x) * (c.w - c.y) >= kMinCoverArea && c.z > c.x && c.w > c.y) covers.push_back(c);
+        }
+        if (!dropped) continue;
+        SpriteList& kept = listScratch_;
+        kept.vertices.clear();
+        kept.batches.clear();
+        for (const Piece& piece : pieces) {
+            if (piece.hidden) continue;
+            const SpriteBatch& b = list.batches[piece.batch];
+            kept.Add(&v[piece.first], piece.count, b.texture, b.alphaTexture, b);
+        }
+        std::swap(list, kept);
+    }
+    return hidden;
+}
+
 void GlRenderer::ForgetUnusedLabels() {
     // A label off screen for a second gives its picture back.
     for (auto it = labels_.begin(); it != labels_.end();)
@@ -465,12 +533,17 @@ void GlRenderer::DrawOverlay(GlTarget& target) {
     SpriteList markers;
     DrawMarkers(markers, target);
     DrawSprites(markers, ortho, false);
+    size_t lists = 0;
     for (Canvas* c : ActiveRootCanvases()) {
         if (c->isWorldSpace()) continue;
-        SpriteList list;
+        if (overlayLists_.size() <= lists) overlayLists_.emplace_back();
+        SpriteList& list = overlayLists_[lists++];
+        list.vertices.clear();
+        list.batches.clear();
         BuildCanvas(*c, c->scaleFactor(), {target.width, target.height}, list);
-        DrawSprites(list, ortho, false);
     }
+    interfacePiecesHidden = interfaceShortcuts ? DropHiddenPieces(lists) : 0;
+    for (size_t i = 0; i < lists; ++i) DrawSprites(overlayLists_[i], ortho, false);
     ForgetUnusedLabels();
     labelPicturesDrawn = labelPictures_;
     labelPictures_ = 0;

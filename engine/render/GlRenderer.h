@@ -74,6 +74,8 @@ public:
     static inline bool interfaceShortcuts = true;
     // Screen labels the last frame drew from a picture of their glyphs.
     static inline int labelPicturesDrawn = 0;
+    // Interface pieces the last frame left out, hidden whole under later opaque ones.
+    static inline int interfacePiecesHidden = 0;
     // One tiny sky draw, so the driver's set-up for it (shader compilation)
     // happens early (the display's second frame) instead of in the first
     // frame of a scene with a sky.
@@ -143,6 +145,10 @@ private:
     // once they have stood still for a frame; false: draw the glyphs.
     bool AddLabelPicture(const Text& text, const SpriteBatch& state, SpriteList& out);
     void ForgetUnusedLabels();
+    // Leaves out of the first `lists` overlay lists every piece a later
+    // opaque rectangle covers whole (its pixels would all be replaced);
+    // returns how many.
+    int DropHiddenPieces(size_t lists);
     void AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixelSize, float pixelsPerUnit,
                        glm::vec2 origin, const glm::mat4& toWorld, float alpha, const glm::vec4& tint,
                        const SpriteBatch& state, SpriteList& out);
@@ -210,6 +216,18 @@ private:
     LabelPicture labelScratch_;
     std::vector<uint8_t> labelPixels_;
     int labelPictures_ = 0;  // this frame's, so far
+    // The screen canvases' lists of a frame, and DropHiddenPieces' scratch
+    // (all kept for their capacity).
+    struct Piece {
+        uint32_t first = 0, count = 0, batch = 0;
+        bool rect = false;
+        glm::vec4 box{0.f};  // lower x, y, upper x, y
+        bool hidden = false;
+    };
+    std::vector<SpriteList> overlayLists_;
+    SpriteList listScratch_;
+    std::vector<Piece> pieceScratch_;
+    std::vector<glm::vec4> coverScratch_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GlTarget> targets_;
     int framesDrawn_ = 0;

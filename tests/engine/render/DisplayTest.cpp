@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "support/ScopedTempDir.h"
 
@@ -581,6 +582,83 @@ TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
         for (int x = 0; x < 480; ++x)
             differ += !Near(pressed->GetPixel(x, y), glm::vec3(glyphs->GetPixel(x, y)), 1.5f / 255.f);
     EXPECT_EQ(differ, 0);
+}
+
+// What lies whole under a later opaque piece is left out; what shows
+// through (a see-through or faded panel, a rounded corner, past a mask's
+// edge, beside the panel) is drawn as before: the same pixels either way.
+TEST_F(DisplayTest, InterfaceHiddenUnderOpaquePanelsIsLeftOutUnseen) {
+    Camera& cam = MainCamera({0, 0, 6});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0.2f, 0.6f, 0.3f, 1};
+    enum Cover { kOpaque, kSeeThrough, kFaded, kRounded, kMasked, kLaterCanvas, kBeside };
+    const std::pair<Cover, const char*> cases[] = {
+        {kOpaque, "opaque panel"},        {kSeeThrough, "see-through panel"},
+        {kFaded, "opaque panel, faded group"}, {kRounded, "opaque rounded panel"},
+        {kMasked, "opaque panel, half masked off"}, {kLaterCanvas, "opaque panel on a later canvas"},
+        {kBeside, "opaque panel beside part of it"}};
+    auto element = [](Transform& parent, const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
+        auto& go = GameObject::Create(name, &parent);
+        auto& r = go.AddComponent<RectTransform>();
+        r.anchoredPosition = at;
+        r.sizeDelta = size;
+        return go;
+    };
+    for (const auto& [cover, what] : cases) {
+        SCOPED_TRACE(what);
+        auto& root = GameObject::Create("Root");
+        auto& under = GameObject::Create("Under", &root.transform());
+        under.AddComponent<Canvas>();
+        // Beneath: a picture with text, a small dot in the panel's corner.
+        auto& card = element(under.transform(), "Card", {-100, 0}, {900, 500});
+        card.AddComponent<Image>().color = {0.9f, 0.3f, 0.6f, 1};
+        auto& label = element(card.transform(), "Label", {0, 0}, {800, 300});
+        label.AddComponent<Text>().text = "<b>HIDDEN</b> 42";
+        label.GetComponent<Text>()->fontSize = 90;
+        element(under.transform(), "Dot", {-690, 390}, {30, 30}).AddComponent<Image>().color = {1, 1, 0, 1};
+        Transform* top = &under.transform();
+        if (cover == kLaterCanvas) {
+            auto& over = GameObject::Create("Over", &root.transform());
+            over.AddComponent<Canvas>().sortingOrder = 5;
+            top = &over.transform();
+        }
+        if (cover == kMasked) {
+            auto& mask = element(*top, "Mask", {-400, 0}, {800, 1080});
+            mask.AddComponent<RectMask2D>();
+            top = &mask.transform();
+        }
+        const glm::vec2 at = cover == kBeside ? glm::vec2(400, 0) : glm::vec2(0, 0);
+        auto& panel = element(*top, "Panel", cover == kMasked ? glm::vec2(400, 0) : at, {1400, 800});
+        auto& img = panel.AddComponent<Image>();
+        img.color = {0.1f, 0.1f, 0.3f, cover == kSeeThrough ? 0.6f : 1.f};
+        if (cover == kFaded) panel.AddComponent<CanvasGroup>().alpha = 0.7f;
+        if (cover == kRounded) {
+            img.sprite = Sprite::Builtin(BuiltinSprite::RoundedRect);
+            img.type = ImageType::Sliced;
+        }
+        Frame();
+        std::shared_ptr<Texture2D> frames[2];
+        int hidden[2] = {0, 0};
+        for (bool shortcuts : {false, true}) {
+            detail::GlRenderer::interfaceShortcuts = shortcuts;
+            frames[shortcuts] = Frame();
+            hidden[shortcuts] = detail::GlRenderer::interfacePiecesHidden;
+        }
+        detail::GlRenderer::interfaceShortcuts = true;
+        int differ = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x)
+                differ += !Near(frames[0]->GetPixel(x, y), glm::vec3(frames[1]->GetPixel(x, y)), 1.5f / 255.f);
+        EXPECT_EQ(differ, 0) << "pixels that differ from drawing everything";
+        EXPECT_EQ(hidden[0], 0);
+        const bool hides = cover == kOpaque || cover == kRounded || cover == kLaterCanvas;
+        if (hides)
+            EXPECT_GT(hidden[1], 0) << "something was left out";
+        else
+            EXPECT_EQ(hidden[1], 0) << "it shows through";
+        Destroy(root);
+        Frame();
+    }
 }
 
 // A see-through mesh is drawn after the opaque ones, blended over them (and
