@@ -407,8 +407,9 @@ bool StillCurrent(Canvas& canvas, CanvasLayout& layout) {
 constexpr int kMaxLayoutPasses = 3;
 
 // Everything under the canvas, shown or hidden, gets its parts entry and
-// room in the kept layout at the canvas's first layout: a panel shown later
-// (a countdown, a dialog) is then laid out without reaching the allocator.
+// room in the kept layout: a panel shown later (a countdown, a dialog) is
+// then laid out without reaching the allocator. Done for one canvas a frame
+// once it has been laid out, so the scene's load does not pay for it.
 void Prime(CanvasLayout& layout, GameObject& root) {
     size_t objects = 0, withLayout = 0;
     auto gather = [&](auto& self, GameObject& g) -> void {
@@ -425,7 +426,6 @@ void Prime(CanvasLayout& layout, GameObject& root) {
 }
 
 void LayOut(Canvas& c, CanvasLayout& layout) {
-    if (!layout.primed) Prime(layout, c.gameObject());
     RectTransform& root = c.rectTransform();
     if (!c.isWorldSpace()) {
         // Screen canvases fill the safe area; their transform maps to pixels.
@@ -494,6 +494,11 @@ void PrepareInterface() {
     ScratchVector<Canvas*> canvases(pool);
     ActiveRootCanvases(canvases.v);
     for (Canvas* c : canvases.v) CurrentLayout(*c);
+    for (Canvas* c : canvases.v)
+        if (CanvasLayout& layout = c->keptLayout(); layout.kept && !layout.primed) {
+            Prime(layout, c->gameObject());
+            break;
+        }
     static int lastFrame = -1;
     const int frame = Time::frameCount();
     const float dt = frame == lastFrame ? 0.f : Time::unscaledDeltaTime();
