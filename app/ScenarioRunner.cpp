@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/prefs/Prefs.h"
 
 namespace app {
@@ -130,12 +131,16 @@ void ScenarioRunner::RegisterCoreCommands() {
     Register("wait", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;
         if (a.size() != 1 || !ParseScenarioFloat(a[0], s) || s < 0) return "usage: wait SECONDS";
-        const double end = rt_.clock.time + s - 1e-6;
+        double end = rt_.clock.time + s - 1e-6;
         while (rt_.clock.time < end) {
             if (rt_.clock.timeScale <= 0.f) return "game time is frozen (time scale 0); use wait-real";
-            if (rt_.clock.suspended) return "game time is frozen (the game is in the background); use wait-real";
+            if (engine::AppLifecycle::inBackground())
+                return "game time is frozen (the game is in the background); use wait-real";
             if (quit_ || rt_.quitRequested()) return "the game quit while waiting";
+            // Under a full-screen ad game time stands still; the wait goes on in real time.
+            const bool suspended = rt_.clock.suspended;
             StepFrame();
+            if (suspended) end -= rt_.clock.unscaledDeltaTime;
         }
         return {};
     });

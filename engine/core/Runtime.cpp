@@ -386,13 +386,17 @@ void Runtime::RunFrames(int frames, float dt) {
 }
 
 void Runtime::RunFor(float seconds, float dt) {
-    const double end = clock.time + seconds - 1e-6;
+    double end = clock.time + seconds - 1e-6;
     while (clock.time < end && !quitRequested_) {
         if (clock.timeScale <= 0.f) {
             Log::Warning("RunFor: game time is frozen (time scale 0); use RunFrames");
             return;
         }
+        // A suspended frame (background, a full-screen ad) moves no game
+        // time; it counts in real time, so the run still ends.
+        const bool suspended = clock.suspended;
         Step(dt);
+        if (suspended) end -= clock.unscaledDeltaTime;
     }
 }
 

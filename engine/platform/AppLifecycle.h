@@ -9,6 +9,13 @@
 // another word), and suspends the current runtime: game time and every
 // sound stop, real time goes on. Coming back resumes the runtime and raises
 // the resume event. Repeated calls in the same direction do nothing.
+//
+// A full-screen ad's own screen covering the game pauses it the same way
+// (a phone pauses the app under the ad's screen), but the app stays in
+// front: frames go on, so the ad is drawn and can be closed. Covers nest
+// (a second ad may open as the first closes); the game hears one pause
+// when the first cover or the background starts and one resume when the
+// last of them ends.
 // Main thread only.
 namespace engine {
 
@@ -17,7 +24,10 @@ public:
     static void EnterBackground();
     static void EnterForeground();
     static bool inBackground();
-    // Back to the foreground without raising anything (tests).
+    static void CoverWithFullScreenAd();
+    static void UncoverFullScreenAd();
+    static bool coveredByFullScreenAd();
+    // Back to the foreground, uncovered, without raising anything (tests).
     static void ResetForTests();
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -59,7 +60,17 @@ void Place(GameObject& go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
 
 }  // namespace
 
-AdSimulation::~AdSimulation() = default;
+// An ad still up when its runtime ends leaves the game paused no longer.
+AdSimulation::~AdSimulation() {
+    for (; covers_ > 0; --covers_) AppLifecycle::UncoverFullScreenAd();
+}
+
+bool AdSimulation::PausesApp(std::string_view network) const {
+    if (!Flag("sdk.ads.pauseApp", true)) return false;
+    // iOS pauses only under the direct network's ads, and only when the app asked it to.
+    if (Application::platform() == RuntimePlatform::IPhonePlayer) return network == "AdMob" && pauseOnIos;
+    return true;
+}
 
 // Found on the current runtime each time, so nested runtimes (tests) each have their own.
 AdSimulation& AdSimulation::Get() {
@@ -143,8 +154,15 @@ bool AdSimulation::OpenFullScreen(FullScreenAd ad) {
     const int id = ad.id;
     const bool rewarded = ad.rewardAt >= 0;
     fullScreen_ = std::move(ad);
-    // The ad's own screen covers the game, which the phone reports as a pause.
-    if (Flag("sdk.ads.pauseApp", true)) After(0, [] { Application::SetPaused(true); });
+    // The ad's own screen covers the game, which the phone reports as a
+    // pause: game time and sound stop until it closes.
+    if (PausesApp(fullScreen_->network)) {
+        fullScreen_->pausesApp = true;
+        After(0, [this] {
+            ++covers_;
+            AppLifecycle::CoverWithFullScreenAd();
+        });
+    }
     if (rewarded) After(fullScreen_->rewardAt - fullScreen_->shownAt, [this, id] { Earn(id); });
 
     const double autoClose = Number("sdk.ads.autoClose", 3.0);
@@ -181,11 +199,17 @@ std::string AdSimulation::CloseFullScreen(std::optional<bool> withReward) {
             return "the reward was already given; the ad can no longer be skipped";
     }
     auto closed = std::move(fullScreen_->onClosed);
+    const bool pausedApp = fullScreen_->pausesApp;
     fullScreen_.reset();
     SyncView();
     if (closed) closed();
-    // The SDK's closed event comes first, then the game is back in front.
-    if (Flag("sdk.ads.pauseApp", true)) After(0, [] { Application::SetPaused(false); });
+    // The SDK's closed event comes first, then the game is back in front
+    // (each ad that paused the app resumes it, whatever the controls say now).
+    if (pausedApp)
+        After(0, [this] {
+            --covers_;
+            AppLifecycle::UncoverFullScreenAd();
+        });
     return {};
 }
 

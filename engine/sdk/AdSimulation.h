@@ -9,7 +9,9 @@
 //   read at each use, so a scenario's `sdk KEY VALUE` takes effect at once);
 // - runs the one full-screen ad that can be up at a time: it pauses the
 //   application while the ad is up (as a phone does when the ad's own screen
-//   opens), counts down a rewarded ad's reward, closes the ad by itself after
+//   opens: AppLifecycle's cover, so game time and sound stop while frames go
+//   on; on iOS only the direct network's ads, and only after the app asked
+//   for it), counts down a rewarded ad's reward, closes the ad by itself after
 //   "sdk.ads.autoClose" seconds (0: only the player or a scenario closes it);
 // - keeps the on-screen frames of banners and MRECs;
 // - draws both with the engine's UI on its own top-most canvas
@@ -44,6 +46,7 @@ struct FullScreenAd {
     double shownAt = 0;
     double rewardAt = -1;  // unscaled time of the reward; -1: no reward in this ad
     bool rewardEarned = false;
+    bool pausesApp = false;  // the app is paused while this one is up
     std::function<void()> onReward;
     std::function<void()> onClick;
     std::function<void()> onClosed;
@@ -107,7 +110,11 @@ public:
 
     void BeginFrame() override;
 
+    // Set by the direct network's "pause the app while an ad shows on iOS" call.
+    bool pauseOnIos = false;
+
 private:
+    bool PausesApp(std::string_view network) const;
     void Earn(int id);
     void SyncView();
 
@@ -121,6 +128,7 @@ private:
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::optional<FullScreenAd> fullScreen_;
+    int covers_ = 0;  // covers this simulation holds on the app (an ad's close resumes a frame later)
     int nextId_ = 1;
     std::map<int, AdFrame> frames_;
     std::mt19937 rng_{20240611u};

@@ -96,7 +96,7 @@ void MobileAds::SetRaiseAdEventsOnMainThread(bool on) { S().mainThreadEvents = o
 bool MobileAds::raiseAdEventsOnMainThread() { return S().mainThreadEvents; }
 void MobileAds::SetRequestConfiguration(const RequestConfiguration& config) { S().config = config; }
 const RequestConfiguration& MobileAds::requestConfiguration() { return S().config; }
-void MobileAds::SetiOSAppPauseOnBackground(bool) {}
+void MobileAds::SetiOSAppPauseOnBackground(bool pause) { AdSimulation::Get().pauseOnIos = pause; }
 float MobileAds::GetDeviceScale() { return AdSimulation::Density(); }
 
 std::shared_ptr<BannerView> BannerView::Create(const std::string& adUnitId, AdSize size, AdPosition position) {

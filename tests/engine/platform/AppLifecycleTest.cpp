@@ -129,4 +129,43 @@ TEST_F(AppLifecycleTest, WindowEventsSendTheGameToTheBackgroundAndBack) {
     EXPECT_FALSE(display->PumpEvents());
 }
 
+// An ad's screen over the game pauses it as the background does, but the app
+// stays in front; covers and the background overlap in any order and the game
+// hears one pause and one resume around all of them.
+TEST_F(AppLifecycleTest, FullScreenAdCoversPauseTheGameOnceAndOverlapWithTheBackground) {
+    using Step = void (*)();
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<bool> pausedAfter;  // game time stopped after each step
+    };
+    const Step cover = AppLifecycle::CoverWithFullScreenAd, uncover = AppLifecycle::UncoverFullScreenAd;
+    const Step away = AppLifecycle::EnterBackground, back = AppLifecycle::EnterForeground;
+    const Case cases[] = {
+        {"one ad", {cover, uncover}, {true, false}},
+        {"a second ad opens before the first one's close", {cover, cover, uncover, uncover}, {true, true, true, false}},
+        {"sent away under the ad, back before it closes", {cover, away, back, uncover}, {true, true, true, false}},
+        {"an ad opens in the background, closes after the return", {away, cover, back, uncover},
+         {true, true, true, false}},
+        {"a close that never covered", {uncover, cover, uncover}, {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        Prefs::SetInt("Written", 1);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i]();
+            const double gameTime = rt.clock.time, realTime = rt.clock.unscaledTime;
+            rt.RunFrames(3);
+            EXPECT_GT(rt.clock.unscaledTime, realTime) << "step " << i;
+            EXPECT_EQ(rt.clock.time == gameTime, c.pausedAfter[i]) << "step " << i;
+            EXPECT_EQ(Application::isPaused(), c.pausedAfter[i]) << "step " << i;
+        }
+        EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume"}));
+        EXPECT_FALSE(Prefs::HasPendingChanges()) << "the pause saves, as any pause does";
+        EXPECT_FALSE(AppLifecycle::coveredByFullScreenAd());
+        EXPECT_FALSE(AppLifecycle::inBackground());
+    }
+}
+
 }  // namespace

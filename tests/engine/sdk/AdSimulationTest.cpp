@@ -9,6 +9,7 @@
 #include "engine/core/ScopedConnection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/sdk/AdmobSdk.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override {
         Settings::SetJson("sdk", saved.value_or(nullptr));
+        engine::AppLifecycle::ResetForTests();
         engine::Application::ResetForTests();
     }
     std::optional<nlohmann::json> saved;
@@ -90,6 +92,56 @@ TEST_F(AdSimulationTest, ARewardedAdGivesItsRewardOnlyAfterItsTimeAndCannotBeSki
     EXPECT_THAT(heard, testing::ElementsAre("displayed", "paid", "reward", "hidden"));
     EXPECT_FALSE(engine::Application::isPaused());
     EXPECT_EQ(AdSimulation::Get().CloseFullScreen(), "no full-screen ad is showing");
+}
+
+// Under the ad's screen game time stands still (the ad's own clock, real
+// time, goes on); the app hears one pause and one resume. iOS pauses only
+// for the direct network, and only when the app asked for it.
+TEST_F(AdSimulationTest, AFullScreenAdPausesTheAppAndGameTimeUntilItCloses) {
+    using engine::RuntimePlatform;
+    struct Case {
+        const char* what;
+        RuntimePlatform platform;
+        const char* network;
+        bool askedOnIos;
+        const char* pauseApp;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"desktop, mediation", RuntimePlatform::LinuxPlayer, "MAX", false, "true", true},
+        {"Android, direct network", RuntimePlatform::Android, "AdMob", false, "true", true},
+        {"iOS, direct network, asked", RuntimePlatform::IPhonePlayer, "AdMob", true, "true", true},
+        {"iOS, direct network, not asked", RuntimePlatform::IPhonePlayer, "AdMob", false, "true", false},
+        {"iOS, mediation", RuntimePlatform::IPhonePlayer, "MAX", true, "true", false},
+        {"pausing switched off", RuntimePlatform::Android, "MAX", false, "false", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Application::OverridePlatform(c.platform);
+        engine::sdk::MobileAds::SetiOSAppPauseOnBackground(c.askedOnIos);
+        Settings::Set("sdk.ads.pauseApp", c.pauseApp);
+        std::vector<bool> heard;
+        engine::ScopedConnection l = engine::Application::pauseChanged().AddListener([&](bool p) { heard.push_back(p); });
+
+        engine::sdk::FullScreenAd ad;
+        ad.network = c.network;
+        ad.format = "INTER";
+        ASSERT_TRUE(AdSimulation::Get().OpenFullScreen(ad));
+        double gameTime = rt.clock.time;
+        const double realTime = rt.clock.unscaledTime;
+        rt.RunFor(2.f);
+        EXPECT_GT(rt.clock.unscaledTime, realTime + 1.9);
+        // The pause comes a frame after the ad opens, as the phone's does.
+        EXPECT_EQ(rt.clock.time - gameTime < 0.05, c.pauses) << rt.clock.time - gameTime;
+        // Controls changed while the ad is up do not strand the game paused.
+        Settings::Set("sdk.ads.pauseApp", c.pauses ? "false" : "true");
+        EXPECT_EQ(AdSimulation::Get().CloseFullScreen(), "");
+        gameTime = rt.clock.time;
+        rt.RunFor(1.f);
+        EXPECT_GT(rt.clock.time - gameTime, 0.95);
+        EXPECT_EQ(heard, (c.pauses ? std::vector<bool>{true, false} : std::vector<bool>{}));
+        EXPECT_FALSE(engine::Application::isPaused());
+    }
 }
 
 TEST_F(AdSimulationTest, ShowingWithoutAnAdFailsToDisplay) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AdControllerFixture.h"
+#include "engine/core/ScopedConnection.h"
 #include "engine/core/Screen.h"
 #include "engine/sdk/AdmobSdk.h"
 #include "game/ads/AdConstants.h"
@@ -138,6 +139,37 @@ TEST_F(AdControllerBannersTest, AResumeRightAfterAnInterstitialShowsNoAppOpenBut
     Frames(1);
     EXPECT_EQ(ShowingFormat(), "APPOPEN");
     EXPECT_EQ(Sim().fullScreen()->network, "AdMob");
+}
+
+// The simulated ad pauses the app itself; the resume its close brings is
+// the ad's, so no app-open ad follows, and the next real return shows one.
+TEST_F(AdControllerBannersTest, TheResumeAfterAFullScreenAdClosesShowsNoAppOpen) {
+    ZuRemoteConfig::ShowAppOpenAfterInterstitial = false;
+    for (AdType type : {AdType::INTERSTITIAL, AdType::REWARDED}) {
+        engine::Runtime local;
+        AdConstants::ResetForTests();
+        lines.clear();
+        std::vector<bool> heard;
+        engine::ScopedConnection l = Application::pauseChanged().AddListener([&](bool p) { heard.push_back(p); });
+        auto& c = Start();
+        int granted = 0;
+        c.ShowAd(type, "Pause_Retry_Btn_Clk", [&] { ++granted; });
+        Frames(2);
+        ASSERT_NE(ShowingFormat(), "none");
+        RunFor(2.5f);  // past a rewarded ad's reward
+        CloseAd(true);
+        Frames(3);
+        EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(Has("=============> Skipping App Open (resume caused by full-screen ad) <==============="));
+        EXPECT_FALSE(Has("=============> Calling App Open On Resume <==============="));
+        EXPECT_EQ(ShowingFormat(), "none");
+        EXPECT_EQ(granted, type == AdType::REWARDED ? 1 : 0);
+
+        Application::SetPaused(true);
+        Application::SetPaused(false);
+        Frames(1);
+        EXPECT_EQ(ShowingFormat(), "APPOPEN");
+    }
 }
 
 TEST_F(AdControllerBannersTest, AfterAnInterstitialTheMediationAppOpenIsCappedButTheDirectOneShows) {
