@@ -131,16 +131,21 @@ void ScenarioRunner::RegisterCoreCommands() {
     Register("wait", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;
         if (a.size() != 1 || !ParseScenarioFloat(a[0], s) || s < 0) return "usage: wait SECONDS";
-        double end = rt_.clock.time + s - 1e-6;
+        const double end = rt_.clock.time + s - 1e-6;
+        // Game time stands still under a full-screen ad: the wait lasts until
+        // the ad closes (by itself or by the player), within reason.
+        constexpr double kLongestAd = 120;
+        double coveredFor = 0;
         while (rt_.clock.time < end) {
             if (rt_.clock.timeScale <= 0.f) return "game time is frozen (time scale 0); use wait-real";
             if (engine::AppLifecycle::inBackground())
                 return "game time is frozen (the game is in the background); use wait-real";
+            if (coveredFor > kLongestAd)
+                return "game time is frozen under a full-screen ad that does not close; use ad-close or wait-real";
             if (quit_ || rt_.quitRequested()) return "the game quit while waiting";
-            // Under a full-screen ad game time stands still; the wait goes on in real time.
             const bool suspended = rt_.clock.suspended;
             StepFrame();
-            if (suspended) end -= rt_.clock.unscaledDeltaTime;
+            coveredFor = suspended ? coveredFor + rt_.clock.unscaledDeltaTime : 0;
         }
         return {};
     });

@@ -52,6 +52,10 @@ TEST_F(TimedAdsTest, TheCountdownShowsEveryPeriodAndWaitsForAnOpenPanel) {
     EXPECT_FALSE(counter->activeSelf());
     EXPECT_EQ(ShowingFormat(), "INTER");
     CloseAd();
+    // The app-open ad after it holds the game (and the countdown) until closed.
+    Frames(2);
+    EXPECT_EQ(ShowingFormat(), "APPOPEN");
+    CloseAd();
 
     // A panel open when the next period ends holds the countdown back until it closes.
     lines.clear();
