@@ -1,10 +1,11 @@
 #pragma once
 // NativeAlert: the platform's modal message box with one button. Alerts
-// queue up; the oldest open one is Pending(). A window's renderer draws it
-// and calls DismissPending() when the button is pressed; headless, the
-// scenario runner or a test dismisses it (or auto-dismiss does, one frame
-// after showing). Dismissing runs the alert's completion on the caller's
-// (main) thread; a completion whose owner object is gone is skipped.
+// queue up; the oldest open one is Pending(). The game's AlertView
+// (scenes/common) shows it over everything and dismisses it when its
+// button is pressed; the scenario runner or a test may dismiss it too (or
+// auto-dismiss does, one frame after showing). Dismissing runs the alert's
+// completion on the caller's (main) thread; a completion whose owner object
+// is gone is skipped.
 #include <functional>
 #include <optional>
 #include <string>
