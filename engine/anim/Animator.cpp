@@ -38,15 +38,15 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
     if (controller_) {
         // Room for a frame's clip events, taken while the character is built rather than in play.
         if (dueEvents_.capacity() < 8) dueEvents_.reserve(8);
-        BindBones();
+        BindBonesOf(*controller_);
         const AnimatorState* entry = controller_->FindState(controller_->entryState());
         if (!entry && !controller_->states().empty()) entry = &controller_->states().front();
         if (entry) Enter(entry, 0.f, swap ? controllerFade : 0.f);
     }
 }
 
-void Animator::BindBones() {
-    const auto& states = controller_->states();
+void Animator::BindBonesOf(const AnimatorController& controller) {
+    const auto& states = controller.states();
     for (auto s = states.begin(); s != states.end(); ++s) {
         const auto& clip = s->clip;
         // Each clip once (states may share one), without building a list.

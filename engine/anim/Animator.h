@@ -54,6 +54,10 @@ public:
 
     const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
     void SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller);
+    // Finds the bones another controller animates now, so that a later swap
+    // to it (a character's second set, given in play) binds nothing new.
+    // The current controller and its state are left as they are.
+    void BindBonesOf(const AnimatorController& controller);
 
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
@@ -104,7 +108,6 @@ private:
     const Value* FindValue(std::string_view name, AnimatorParameterType type, const char* op) const;
     void ResetParameters(bool keepExisting);
     void Enter(const AnimatorState* state, float normalizedTime, float fade = 0.f);
-    void BindBones();
     void ApplyPose();
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool TryTransition();

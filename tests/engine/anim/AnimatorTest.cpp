@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -209,6 +212,68 @@ TEST_F(AnimatorTest, ReenablingRestartsAtEntryWithDefaults) {
     animator.SetEnabled(false);
     animator.SetEnabled(true);
     EXPECT_EQ(animator.GetCurrentStateName(), "Walk");
+}
+
+// A character's second set, bound ahead while the first plays: the first
+// set's pose, state and parameters are untouched, and the swap, the blend
+// and the way back give the very pose an unprepared character gets.
+TEST(AnimatorBindAhead, ASetBoundAheadPosesAsOneBoundAtTheSwap) {
+    Runtime rt;
+    auto set = [](const char* name, const char* bone, glm::vec3 to) {
+        auto c = AnimatorController::Create(name);
+        c->AddBool("Walk");
+        auto clip = AnimationClip::Create(std::string(name) + "Clip", 1.f, true);
+        clip->AddCurve(bone, CurveProperty::Position, {{0.f, {0, 0, 0}}, {1.f, to}});
+        c->AddState("Go", clip);
+        return c;
+    };
+    auto arriving = set("Arriving", "Hip", {0, 0.2f, 0});
+    auto leaving = set("Leaving", "Arm", {0.5f, 0, 0});
+    struct Rig {
+        Animator* animator;
+        Transform* hip;
+        Transform* arm;
+    };
+    auto make = [&](const char* name) {
+        auto& root = GameObject::Create(name);
+        Rig r{&root.AddComponent<Animator>(), &GameObject::Create("Hip", &root.transform()).transform(),
+              &GameObject::Create("Arm", &root.transform()).transform()};
+        r.arm->localPosition = {0.3f, 1.2f, 0};
+        r.animator->SetRuntimeAnimatorController(arriving);
+        return r;
+    };
+    Rig plain = make("plain"), ahead = make("ahead");
+    rt.RunFor(0.3f);
+    ahead.animator->SetBool("Walk", true);
+    plain.animator->SetBool("Walk", true);
+    const float timeBefore = ahead.animator->normalizedTime();
+    ahead.animator->BindBonesOf(*leaving);
+    EXPECT_EQ(ahead.animator->runtimeAnimatorController(), arriving);
+    EXPECT_EQ(ahead.animator->GetCurrentStateName(), "Go");
+    EXPECT_FLOAT_EQ(ahead.animator->normalizedTime(), timeBefore);
+    EXPECT_TRUE(ahead.animator->GetBool("Walk"));
+
+    auto same = [&](const char* when) {
+        for (auto [a, b] : {std::pair{plain.hip, ahead.hip}, std::pair{plain.arm, ahead.arm}}) {
+            EXPECT_NEAR(glm::distance(glm::vec3(a->localPosition), glm::vec3(b->localPosition)), 0.f, 1e-5f) << when << " " << a->gameObject().name;
+        }
+    };
+    rt.RunFor(0.2f);
+    same("first set");
+    EXPECT_NEAR(glm::distance(glm::vec3(ahead.arm->localPosition), glm::vec3(0.3f, 1.2f, 0)), 0.f, 1e-5f);
+    for (float t : {0.1f, 0.4f}) {  // in the swap's blend, then past it
+        if (t == 0.1f) {
+            plain.animator->SetRuntimeAnimatorController(leaving);
+            ahead.animator->SetRuntimeAnimatorController(leaving);
+        }
+        rt.RunFor(t);
+        same("second set");
+    }
+    EXPECT_GT(ahead.arm->localPosition.x, 0.35f) << "the arm is not animated by the second set";
+    plain.animator->SetRuntimeAnimatorController(arriving);
+    ahead.animator->SetRuntimeAnimatorController(arriving);
+    rt.RunFor(0.5f);
+    same("back to the first");
 }
 
 // Receives clip events by name, the way scene designers bind them.
