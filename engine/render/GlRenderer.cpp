@@ -162,9 +162,19 @@ struct GlRenderer::FrameLights {
     uint8_t beamCount[kCandidates][kRooms];
     Bounds beam[kCandidates][kRooms][kBeams];  // world space, see BeamThrough
     bool walled[kCandidates];                  // some room stops it
+    // Per pixel, for a light inside a room: world to the room's box grown by
+    // the margin, scaled to [-1, 1] (zero for a light in no room: always
+    // within), and the box its beams through the openings can reach.
+    glm::mat4 clip[kCandidates];
+    glm::vec3 beamLo[kCandidates], beamHi[kCandidates];
 
     void StopAtWalls() {
-        for (int k = 0; k < candidateCount; ++k) walled[k] = false;
+        for (int k = 0; k < candidateCount; ++k) {
+            walled[k] = false;
+            clip[k] = glm::mat4(0.f);
+            beamLo[k] = glm::vec3(1.f);
+            beamHi[k] = glm::vec3(-1.f);
+        }
         for (const Room* room : ComponentRegistry<Room>::All()) {
             if (!room->isActiveAndEnabled() || roomCount == kRooms) continue;
             const int r = roomCount++;
@@ -196,6 +206,15 @@ struct GlRenderer::FrameLights {
                 }
                 side[k][r] = s;
                 beamCount[k][r] = beams;
+                if (s == kInside && clip[k] == glm::mat4(0.f)) {
+                    clip[k] = glm::scale(glm::mat4(1.f), 1.f / grown.extents) *
+                              glm::translate(glm::mat4(1.f), -grown.center) * roomToLocal[r];
+                    for (int b = 0; b < beams; ++b) {
+                        const glm::vec3 lo = beam[k][r][b].min(), hi = beam[k][r][b].max();
+                        beamLo[k] = b == 0 ? lo : glm::min(beamLo[k], lo);
+                        beamHi[k] = b == 0 ? hi : glm::max(beamHi[k], hi);
+                    }
+                }
                 walled[k] = walled[k] || s != kAnywhere;
             }
         }
@@ -931,6 +950,9 @@ GlProgram* GlRenderer::LitProgram(unsigned variant, std::string* error) {
     l.pointCount = p.Loc("uPointCount");
     l.pointPosition = p.Loc("uPointPosition");
     l.pointColor = p.Loc("uPointColor");
+    l.pointRoom = p.Loc("uPointRoom");
+    l.pointBeamMin = p.Loc("uPointBeamMin");
+    l.pointBeamMax = p.Loc("uPointBeamMax");
     l.cameraPosition = p.Loc("uCameraPosition");
     l.fogColor = p.Loc("uFogColor");
     l.fogDensity = p.Loc("uFogDensity");
@@ -1130,14 +1152,22 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         }
         if ((d.variant & kLitPoints) && !(d.points == lastLights)) {
             glm::vec4 position[4];
-            glm::vec3 color[4];
+            glm::vec3 color[4], beamLo[4], beamHi[4];
+            glm::mat4 clip[4];
             for (int k = 0; k < d.points.count; ++k) {
-                position[k] = lights.position[d.points.index[k]];
-                color[k] = lights.pointColor[d.points.index[k]];
+                const int c = d.points.index[k];
+                position[k] = lights.position[c];
+                color[k] = lights.pointColor[c];
+                clip[k] = lights.clip[c];
+                beamLo[k] = lights.beamLo[c];
+                beamHi[k] = lights.beamHi[c];
             }
             glUniform1i(loc->pointCount, d.points.count);
             glUniform4fv(loc->pointPosition, d.points.count, glm::value_ptr(position[0]));
             glUniform3fv(loc->pointColor, d.points.count, glm::value_ptr(color[0]));
+            glUniformMatrix4fv(loc->pointRoom, d.points.count, GL_FALSE, glm::value_ptr(clip[0]));
+            glUniform3fv(loc->pointBeamMin, d.points.count, glm::value_ptr(beamLo[0]));
+            glUniform3fv(loc->pointBeamMax, d.points.count, glm::value_ptr(beamHi[0]));
             lastLights = d.points;
         }
         // A negative scale turns the winding inside out.

@@ -161,8 +161,8 @@ private:
 
     struct LitLocations {
         GLint modelViewProj = -1, model = -1, normalMatrix = -1, uvTransform = -1, lightDirection = -1,
-              lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1, pointColor = -1,
-              cameraPosition = -1, fogColor = -1, fogDensity = -1, color = -1, emission = -1, viewProj = -1;
+              lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1, pointColor = -1, pointRoom = -1,
+              pointBeamMin = -1, pointBeamMax = -1, cameraPosition = -1, fogColor = -1, fogDensity = -1, color = -1, emission = -1, viewProj = -1;
     };
     // The lit program of one variant (LitVariant bits), built on first use;
     // null (reported once) when it does not build.

@@ -183,6 +183,11 @@ in vec3 vNormal;
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];
 uniform vec3 uPointColor[4];
+// A lamp inside a room lights only within its box (world to [-1, 1]; zero
+// for a lamp in no room) or where its beams through the openings reach.
+uniform mat4 uPointRoom[4];
+uniform vec3 uPointBeamMin[4];
+uniform vec3 uPointBeamMax[4];
 #endif
 #ifdef FOG
 uniform vec3 uCameraPosition;
@@ -214,7 +219,10 @@ void main() {
         vec3 d = uPointPosition[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
-        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+        vec3 q = (uPointRoom[i] * vec4(vWorld, 1.0)).xyz;
+        bool within = all(lessThanEqual(abs(q), vec3(1.0))) ||
+                      (all(greaterThanEqual(vWorld, uPointBeamMin[i])) && all(lessThanEqual(vWorld, uPointBeamMax[i])));
+        if (within) light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
     }
 #endif
     rgb *= light;

@@ -71,6 +71,29 @@ protected:
         return tex;
     }
 
+    // The colours at world points with a lamp off, on with a room off, and on with it.
+    struct LampSamples {
+        std::vector<glm::vec3> dark, open, walled;
+    };
+    LampSamples SampleLamp(Camera& cam, Light& lamp, Room& room, const std::vector<glm::vec3>& at) {
+        auto samples = [&](std::vector<glm::vec3>& out) {
+            auto f = Frame();
+            for (const glm::vec3& w : at) {
+                const glm::vec3 p = cam.WorldToScreenPoint(w);
+                out.push_back(glm::vec3(f->GetPixel(int(p.x), int(p.y))));
+            }
+        };
+        LampSamples s;
+        lamp.SetEnabled(false);
+        samples(s.dark);
+        lamp.SetEnabled(true);
+        room.SetEnabled(false);
+        samples(s.open);
+        room.SetEnabled(true);
+        samples(s.walled);
+        return s;
+    }
+
     Camera& MainCamera(glm::vec3 at) {
         auto& go = GameObject::Create("Main Camera");
         go.tag = "MainCamera";
@@ -97,6 +120,18 @@ protected:
         room.box = Bounds::FromMinMax({-2, -1, -2}, {2, 1, 2});
         room.openings.push_back(Bounds::FromMinMax({1.9f, -0.6f, -0.4f}, {2.1f, 0.6f, 0.4f}));
         return room;
+    }
+
+    // A red 3 m point lamp, and the camera looking down into TurnedRoom's floor.
+    static Light& RedLampOverTurnedRoom(Camera& cam, const Transform& space) {
+        auto& lamp = GameObject::Create("Lamp").AddComponent<Light>();
+        lamp.type = LightType::Point;
+        lamp.range = 3.f;
+        lamp.intensity = 6.f;
+        lamp.color = {1, 0.2f, 0.2f, 1};
+        cam.transform().localPosition = space.TransformPoint({0.4f, 8, 1.5f});
+        cam.transform().LookAt(space.TransformPoint({0.4f, -1, -0.5f}));
+        return lamp;
     }
 
     static inline Display* display_ = nullptr;
@@ -764,14 +799,7 @@ TEST_F(DisplayTest, RoomWallsStopLampLightButThroughTheDoorway) {
                                   "outside, beside the doorway", "floor"};
     for (int m = 0; m < kFloor; ++m) shape(names[m], cubeAt[m], glm::vec3(0.5f));
     shape(names[kFloor], {0, -1.04f, 0}, {4.f, 0.1f, 4.f});  // its top a centimetre inside the box
-    auto& lampGo = GameObject::Create("Lamp");
-    auto& lamp = lampGo.AddComponent<Light>();
-    lamp.type = LightType::Point;
-    lamp.range = 3.f;
-    lamp.intensity = 6.f;
-    lamp.color = {1, 0.2f, 0.2f, 1};
-    cam.transform().localPosition = space.TransformPoint({0.4f, 8, 1.5f});
-    cam.transform().LookAt(space.TransformPoint({0.4f, -1, -0.5f}));
+    Light& lamp = RedLampOverTurnedRoom(cam, space);
 
     struct Case {
         const char* what;
@@ -792,30 +820,60 @@ TEST_F(DisplayTest, RoomWallsStopLampLightButThroughTheDoorway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        lampGo.transform().localPosition = space.TransformPoint(c.lampAt);
-        glm::vec3 at[kMeshes];
-        for (int m = 0; m < kFloor; ++m) at[m] = space.TransformPoint(cubeAt[m] + glm::vec3(0, 0.25f, 0));
+        lamp.transform().localPosition = space.TransformPoint(c.lampAt);
+        std::vector<glm::vec3> at(kMeshes);
+        for (int m = 0; m < kFloor; ++m) at[size_t(m)] = space.TransformPoint(cubeAt[m] + glm::vec3(0, 0.25f, 0));
         at[kFloor] = space.TransformPoint(c.floorAt);
-        auto samples = [&](std::array<glm::vec3, kMeshes>& out) {
-            auto f = Frame();
-            for (int m = 0; m < kMeshes; ++m) {
-                const glm::vec3 p = cam.WorldToScreenPoint(at[m]);
-                out[size_t(m)] = glm::vec3(f->GetPixel(int(p.x), int(p.y)));
-            }
-        };
-        std::array<glm::vec3, kMeshes> dark, open, walled;
-        lamp.SetEnabled(false);
-        samples(dark);
-        lamp.SetEnabled(true);
-        room.SetEnabled(false);
-        samples(open);
-        room.SetEnabled(true);
-        samples(walled);
+        const auto [dark, open, walled] = SampleLamp(cam, lamp, room, at);
         for (int m = 0; m < kMeshes; ++m) {
             SCOPED_TRACE(names[m]);
             const bool reached = c.reached & (1u << m), lit = c.lit & (1u << m);
             EXPECT_EQ(open[size_t(m)].r > dark[size_t(m)].r + 0.03f, reached) << "the lamp's reach without the room";
             if (lit)
+                EXPECT_NEAR(walled[size_t(m)].r, open[size_t(m)].r, 0.01f) << "lit as without the room";
+            else
+                EXPECT_TRUE(Near(glm::vec4(walled[size_t(m)], 1), dark[size_t(m)], 0.005f)) << "as with the lamp off";
+        }
+    }
+}
+
+// A mesh crossing a room's wall (a wing through the hull) takes the lamp
+// inside only on its inside part, and outside where the doorway lets the
+// light through.
+TEST_F(DisplayTest, RoomWallsStopLampLightOnTheOutsidePartOfAMeshCrossingThem) {
+    Camera& cam = MainCamera({0, 0, 0});
+    cam.clearWithSky = false;
+    Room& room = TurnedRoom();
+    Transform& space = room.transform();
+    auto& slabGo = GameObject::Create("Slab");
+    slabGo.transform().localRotation = space.localRotation;
+    auto& mr = slabGo.AddComponent<MeshRenderer>();
+    mr.mesh = MeshFactory::Box();
+    mr.SetSharedMaterial(Material::Create("Slab", {0.5f, 0.5f, 0.5f, 1}));
+    Light& lamp = RedLampOverTurnedRoom(cam, space);
+
+    struct Case {
+        const char* what;
+        glm::vec3 lampAt, slabAt, slabSize, inside, outside;  // in the room's space; samples on the slab's top
+        bool outsideLit;
+    };
+    const Case cases[] = {
+        {"through the -z wall, the doorway out of reach", {-1.2f, 0.8f, -1.4f}, {-1, -0.9f, -2}, {1, 0.1f, 2},
+         {-1, -0.85f, -1.5f}, {-1, -0.85f, -2.5f}, false},
+        {"through the doorway", {1.2f, 0.8f, 0}, {2.5f, -0.5f, 0}, {2, 0.1f, 0.6f}, {1.7f, -0.45f, 0},
+         {2.8f, -0.45f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lamp.transform().localPosition = space.TransformPoint(c.lampAt);
+        slabGo.transform().localPosition = space.TransformPoint(c.slabAt);
+        slabGo.transform().localScale = c.slabSize;
+        const auto [dark, open, walled] =
+            SampleLamp(cam, lamp, room, {space.TransformPoint(c.inside), space.TransformPoint(c.outside)});
+        for (int m = 0; m < 2; ++m) {
+            SCOPED_TRACE(m == 0 ? "inside part" : "outside part");
+            ASSERT_GT(open[size_t(m)].r, dark[size_t(m)].r + 0.03f) << "in the lamp's reach";
+            if (m == 0 || c.outsideLit)
                 EXPECT_NEAR(walled[size_t(m)].r, open[size_t(m)].r, 0.01f) << "lit as without the room";
             else
                 EXPECT_TRUE(Near(glm::vec4(walled[size_t(m)], 1), dark[size_t(m)], 0.005f)) << "as with the lamp off";
