@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -16,7 +17,8 @@ namespace engine {
 
 class Scene;
 
-class GameObject : public Object {
+// From a pool of blocks: a scene makes and frees thousands at a time.
+class GameObject : public Object, public FromBlockPool<GameObject> {
 public:
     // Creates an object in the scene being built (or the active scene).
     static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -94,7 +95,8 @@ public:
     const float& w = glm::quat::w;
 };
 
-class Transform : public Component {
+// From a pool of blocks: every object has one.
+class Transform : public Component, public FromBlockPool<Transform> {
 public:
     TrackedValue<glm::vec3> localPosition{glm::vec3(0.f)};
     TrackedRotation localRotation{glm::quat(1.f, 0.f, 0.f, 0.f)};
