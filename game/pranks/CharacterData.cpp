@@ -49,4 +49,10 @@ void GiveSet(const CharacterData& entry, size_t index) {
     entry.chAnim->SetRuntimeAnimatorController(entry.controller[index]);
 }
 
+void BindSets(const CharacterData& entry) {
+    if (!entry.chAnim) return;
+    for (auto& set : entry.controller)
+        if (set) entry.chAnim->BindBonesOf(*set);
+}
+
 }  // namespace game::spawning

@@ -41,6 +41,8 @@ void Freeze(engine::GameObject& character);
 void Release(engine::GameObject& character);
 // Gives the animator the entry's set at index, or logs why it cannot.
 void GiveSet(const CharacterData& entry, size_t index);
+// Binds the bones of every set the entry has, so giving one in play finds them ready.
+void BindSets(const CharacterData& entry);
 }  // namespace spawning
 
 }  // namespace game

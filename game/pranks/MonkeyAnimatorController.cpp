@@ -6,6 +6,10 @@
 namespace game {
 
 void MonkeyAnimatorController::Start() {
+    // The sets are switched at random in play: their bones are bound now.
+    if (monkeyAnimator)
+        for (auto& set : controllers)
+            if (set) monkeyAnimator->BindBonesOf(*set);
     if (monkeyAnimator && !controllers.empty()) StartRoutine(SwitchSets());
 }
 

@@ -9,8 +9,10 @@
 namespace game {
 
 void MultiCharacterSpawner::Start() {
-    for (auto& c : characters)
+    for (auto& c : characters) {
+        spawning::BindSets(c);
         if (c.characterObject) c.characterObject->SetActive(false);
+    }
     StartRoutine(GroupRoutine());
 }
 

@@ -10,8 +10,10 @@ namespace game {
 
 void RandomCharacterSpawner::Start() {
     currentIndex_ = engine::Prefs::GetInt(LastCharacterIndexKey, 0);
-    for (auto& c : characters)
+    for (auto& c : characters) {
+        spawning::BindSets(c);
         if (c.characterObject) c.characterObject->SetActive(false);
+    }
     if (currentIndex_ >= 0 && size_t(currentIndex_) < characters.size() && characters[size_t(currentIndex_)].characterObject)
         ActivateCharacter(currentIndex_, false);
 }

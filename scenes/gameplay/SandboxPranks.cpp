@@ -163,8 +163,6 @@ game::CharacterData Entry(const Walker& w, std::vector<glm::vec3> path, Transfor
     d.collisionHandler = w.handler;
     d.moveSpeed = speed;
     d.controller = {ch::WalkerSet(false), ch::WalkerSet(true)};
-    // Bound now, so giving the leaving set in play finds its bones ready.
-    for (auto& set : d.controller) w.rig.animator->BindBonesOf(*set);
     for (size_t i = 0; i < path.size(); ++i)
         d.waypoints.emplace_back(&Point(d.name + "_waypoints" + std::to_string(i), parent, path[i]).transform());
     return d;
@@ -207,8 +205,6 @@ GameObject& BuildMonkey(Transform* root) {
     auto& sets = rig.root->AddComponent<game::MonkeyAnimatorController>();
     sets.monkeyAnimator = rig.animator;
     sets.controllers = ch::MonkeySets();
-    // Bound now: the sets are switched at random in play.
-    for (auto& set : sets.controllers) rig.animator->BindBonesOf(*set);
     auto& skin = rig.root->AddComponent<game::MonkeyMaterialChanger>();
     skin.skinnedMeshRenderer = rig.bodyRenderer;
     skin.monkeyMaterials = ch::MonkeyFurMaterials();
