@@ -143,9 +143,9 @@ void ScenarioRunner::RegisterCoreCommands() {
             if (coveredFor > kLongestAd)
                 return "game time is frozen under a full-screen ad that does not close; use ad-close or wait-real";
             if (quit_ || rt_.quitRequested()) return "the game quit while waiting";
-            const bool suspended = rt_.clock.suspended;
+            const bool covered = engine::AppLifecycle::coveredByFullScreenAd();
             StepFrame();
-            coveredFor = suspended ? coveredFor + rt_.clock.unscaledDeltaTime : 0;
+            coveredFor = covered ? coveredFor + rt_.clock.unscaledDeltaTime : 0;
         }
         return {};
     });
