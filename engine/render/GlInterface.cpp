@@ -347,8 +347,7 @@ int GlRenderer::DropHiddenPieces(size_t lists) {
         }
         if (!dropped) continue;
         SpriteList& kept = listScratch_;
-        kept.vertices.clear();
-        kept.batches.clear();
+        kept.Clear();
         for (const Piece& piece : pieces) {
             if (piece.hidden) continue;
             const SpriteBatch& b = list.batches[piece.batch];
@@ -376,8 +375,7 @@ void GlRenderer::BuildText(const UiNode& node, Text& text, float ppu, const glm:
     const int pixelSize = std::clamp(int(std::lround(float(text.ResolvedFontSize()) * ppu)), 1, 512);
     const auto layout = LayoutText(text.runs(), text.style(pixelSize), r.size() * ppu);
     if (screen && interfaceShortcuts) {
-        labelGlyphs_.vertices.clear();
-        labelGlyphs_.batches.clear();
+        labelGlyphs_.Clear();
         AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state,
                       labelGlyphs_);
         if (!AddLabelPicture(text, state, out))
@@ -538,8 +536,7 @@ void GlRenderer::DrawOverlay(GlTarget& target) {
         if (c->isWorldSpace()) continue;
         if (overlayLists_.size() <= lists) overlayLists_.emplace_back();
         SpriteList& list = overlayLists_[lists++];
-        list.vertices.clear();
-        list.batches.clear();
+        list.Clear();
         BuildCanvas(*c, c->scaleFactor(), {target.width, target.height}, list);
     }
     interfacePiecesHidden = interfaceShortcuts ? DropHiddenPieces(lists) : 0;

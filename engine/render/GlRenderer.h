@@ -61,6 +61,10 @@ struct SpriteList {
     void Add(const SpriteVertex* v, size_t n, GLuint texture, bool alphaTexture, const SpriteBatch& state);
     void Quad(const glm::vec3 corners[4], Rect uv, const glm::vec4& color, GLuint texture, bool alphaTexture,
               const SpriteBatch& state);
+    void Clear() {  // keeps the storage for the next frame
+        vertices.clear();
+        batches.clear();
+    }
 };
 
 class GlRenderer final : public RenderBackend {
