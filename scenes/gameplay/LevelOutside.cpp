@@ -162,7 +162,7 @@ GameObject& BuildStairs(Transform& root) {
     Transform* s = &stairs.transform();
     const float z = kDoorZ + 0.4f, width = 1.5f;
     const float topX = -3.45f, run = 0.5f, rise = 0.2f;
-    const int steps = 10;
+    const int steps = 10;  // the ramp's length in steps; treads stop at the bed, below
 
     // The truck's bed is the lowest tread: no step is built at or below it
     // (one level with the bed flickered against it).
