@@ -391,15 +391,31 @@ void PhysicsWorld::Detach(ColliderSlot& s, bool rebuildNow) {
     s.placed = false;
     SetOwner(s, nullptr);
     if (!o) return;
-    std::erase(o->children, &s);
-    o->lone = nullptr;
+    RemoveChild(*o, s);
     if (o->kind != ObjectKind::Body) {
         DestroyObject(o);
         return;
     }
-    RefreshLayers(*o);
-    o->dirty = true;
     if (rebuildNow) Rebuild(*o);
+}
+
+void PhysicsWorld::AddChild(PhysObject& o, ColliderSlot& s) {
+    auto at = std::lower_bound(o.children.begin(), o.children.end(), &s,
+                               [](const ColliderSlot* x, const ColliderSlot* y) { return x->id < y->id; });
+    o.children.insert(at, &s);
+    s.object = &o;
+    ChildrenChanged(o);
+}
+
+void PhysicsWorld::RemoveChild(PhysObject& o, ColliderSlot& s) {
+    std::erase(o.children, &s);
+    ChildrenChanged(o);
+}
+
+void PhysicsWorld::ChildrenChanged(PhysObject& o) {
+    o.lone = o.children.size() == 1 ? o.children.front() : nullptr;
+    RefreshLayers(o);
+    o.dirty = true;
 }
 
 BodySlot* PhysicsWorld::FindOwner(const GameObject& go) const {
@@ -482,11 +498,7 @@ void PhysicsWorld::Place(ColliderSlot& s) {
                                   : s.trigger  ? ObjectKind::Trigger
                                                : ObjectKind::Static);
         o.body = s.owner;  // triggers of a body keep it for the callbacks, not for motion
-        o.children.push_back(&s);
-        o.lone = nullptr;
-        s.object = &o;
-        RefreshLayers(o);
-        o.dirty = true;
+        AddChild(o, s);
     } else {
         BodySlot& b = *s.owner;
         if (!b.object) {
@@ -494,15 +506,7 @@ void PhysicsWorld::Place(ColliderSlot& s) {
             o.body = &b;
             b.object = &o;
         }
-        PhysObject& o = *b.object;
-        auto pos =
-            std::lower_bound(o.children.begin(), o.children.end(), &s,
-                             [](const ColliderSlot* x, const ColliderSlot* y) { return x->id < y->id; });
-        o.children.insert(pos, &s);
-        o.lone = nullptr;
-        s.object = &o;
-        RefreshLayers(o);
-        o.dirty = true;
+        AddChild(*b.object, s);
     }
     s.placed = true;
 }
@@ -607,7 +611,6 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
         ++broadphaseChanges_;
         o.object = std::move(obj);
         o.movedStep = stepCount_;
-        o.lone = &s;
         Tag(o);
         return;
     }
@@ -676,7 +679,6 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     ++broadphaseChanges_;
     o.object = std::move(body);
     o.movedStep = stepCount_;
-    o.lone = o.children.size() == 1 ? o.children.front() : nullptr;
     Tag(o);
     b.seenAt = engine::detail::transformTick;
     b.applied = false;
@@ -815,12 +817,24 @@ void PhysicsWorld::SyncPoses() {
 }
 
 void PhysicsWorld::Sync() {
-    Sync(false);
+    Sync(nullptr);
 }
 
-void PhysicsWorld::Sync(bool afterStep) {
-    if (structureDirty_) afterStep = false;
-    if (!afterStep && InStep()) return;
+void PhysicsWorld::Sync(const StepWrite* step) {
+    // A collider or body came or went: everything is looked at.
+    const bool afterStep = step && !structureDirty_;
+    if (afterStep) {
+        // The bodies moved nothing but their own solid colliders, which the
+        // write-back placed (a pile of loose boxes), and no game code ran
+        // since the sync before the step: nothing else can have changed, and
+        // the walk over every collider is skipped.
+        if (step->leavesOnly && syncedAt_ == step->from) {
+            syncedAt_ = engine::detail::transformTick;
+            return;
+        }
+    } else if (InStep()) {
+        return;
+    }
     SyncStructure(afterStep);
     SyncPoses();
     syncedAt_ = engine::detail::transformTick;
@@ -880,8 +894,8 @@ void PhysicsWorld::SetOwner(ColliderSlot& s, BodySlot* b) {
     if (b) ++b->owned;
 }
 
-bool PhysicsWorld::WriteBack() {
-    bool leavesOnly = true;
+PhysicsWorld::StepWrite PhysicsWorld::WriteBack() {
+    StepWrite write{engine::detail::transformTick, true};
     for (BodySlot* b : bodies_) {
         PhysObject* o = b->object;
         btRigidBody* r = o ? o->rigid() : nullptr;
@@ -901,7 +915,7 @@ bool PhysicsWorld::WriteBack() {
         Transform& t = *b->transform;
         t.SetPosition(pos);
         t.SetRotation(rot);
-        leavesOnly = leavesOnly && t.children().empty() && b->owned == o->children.size();
+        write.leavesOnly = write.leavesOnly && t.children().empty() && b->owned == o->children.size();
         const uint64_t now = engine::detail::transformTick;
         b->seenAt = now;
         auto follow = [&](ColliderSlot* s) {
@@ -915,7 +929,7 @@ bool PhysicsWorld::WriteBack() {
             for (ColliderSlot* s : o->children) follow(s);
         o->movedStep = stepCount_;
     }
-    return leavesOnly;
+    return write;
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -928,20 +942,12 @@ void PhysicsWorld::Step(float dt) {
         b->preStepVelocity = r ? ToGlm(r->getLinearVelocity()) : glm::vec3(0.f);
     }
     world_->stepSimulation(dt, 0);
-    const uint64_t beforeWrite = engine::detail::transformTick;
-    const bool leavesOnly = WriteBack();
+    const StepWrite write = WriteBack();
     // Triggers and colliders hanging off moved bodies follow before overlaps
     // are read, and the broadphase pairs catch up with them (when something
-    // did move: the step itself has just brought them up to date). When the
-    // bodies moved nothing but their own solid colliders (a pile of loose
-    // boxes), there is nothing to follow and the walk over every collider
-    // is skipped: no game code ran, so nothing else changed since the sync
-    // before the step.
+    // did move: the step itself has just brought them up to date).
     const uint64_t changes = broadphaseChanges_;
-    if (leavesOnly && !structureDirty_ && syncedAt_ == beforeWrite)
-        syncedAt_ = engine::detail::transformTick;
-    else
-        Sync(true);
+    Sync(&write);
     if (broadphaseChanges_ != changes) world_->computeOverlappingPairs();
     CollectContacts();
     CollectTriggers();

@@ -95,9 +95,9 @@ struct PhysObject {
     std::unique_ptr<btCollisionObject> object;
     glm::vec3 com{0.f};  // centre of mass in the anchor's frame
     uint32_t layers = 0;  // a bit per layer its colliders are on
-    // Its one collider, as of the last rebuild (null with several, or while
-    // its colliders change): contact reading takes a lone pair's manifold
-    // as a whole without a look at the child list.
+    // Its one collider (null with none or several), kept with the list by
+    // PhysicsWorld::AddChild/RemoveChild: contact reading and the write-back
+    // take a lone collider without a look at the list's storage.
     ColliderSlot* lone = nullptr;
     bool dirty = true;
     // The world's step count when Bullet last saw this object move (or
@@ -243,6 +243,11 @@ private:
     void ReleaseSlot(ColliderSlot* s);
     void DestroyObject(PhysObject* o);
     void Detach(ColliderSlot& s, bool rebuildNow);
+    // The child list changes only through these two, so `lone`, the layers
+    // and the rebuild mark always follow it.
+    void AddChild(PhysObject& o, ColliderSlot& s);
+    void RemoveChild(PhysObject& o, ColliderSlot& s);
+    void ChildrenChanged(PhysObject& o);
     void Place(ColliderSlot& s);
     void Rebuild(PhysObject& o);
     void RemoveFromWorld(PhysObject& o);
@@ -257,7 +262,14 @@ private:
     // collider settings are not looked at again.
     void SyncStructure(bool afterStep);
     void SyncPoses();
-    void Sync(bool afterStep);
+    // What a step's write-back did, for the sync after it.
+    struct StepWrite {
+        uint64_t from = 0;        // the transform tick before the write
+        bool leavesOnly = false;  // see WriteBack
+    };
+    // Null: before a step or a query, anything may have changed since the
+    // last sync. Otherwise right after a step, when only its write did.
+    void Sync(const StepWrite* step);
     void RefreshLayers(PhysObject& o);
     // Copies the object's kind and layers onto its Bullet object, where the
     // pair filter reads them (it has that object in hand already).
@@ -267,9 +279,9 @@ private:
     bool InStep() const;
     void ComputeFrame(ColliderSlot& s, const glm::mat4& m);
     void UpdateDims(ColliderSlot& s);
-    // True when every transform it wrote is a leaf whose colliders are all
-    // its body's solid ones (which it moves itself): then nothing else moved.
-    bool WriteBack();
+    // leavesOnly when every transform it wrote is a leaf whose colliders are
+    // all its body's solid ones (which it moves itself): then nothing else moved.
+    StepWrite WriteBack();
     static void SetOwner(ColliderSlot& s, BodySlot* b);
     void ApplyMove(BodySlot* b);
 

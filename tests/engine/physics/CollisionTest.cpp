@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <functional>
+
 using namespace physics_test;
 
 namespace {
@@ -159,6 +161,51 @@ TEST_F(PhysicsTest, LandingContactsFaceTheBodyWhateverItIsMadeOf) {
         }
         ASSERT_FALSE(floor.GetComponent<ContactLog>()->collisions.empty());
         EXPECT_NEAR(floor.GetComponent<ContactLog>()->collisions.front().contacts.front().normal.y, -1.f, 1e-3f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A body's contacts name the collider that touches while colliders join it
+// and leave it: a lone collider's contacts are read differently from those
+// of several.
+TEST_F(PhysicsTest, ContactsNameTheTouchingColliderAsABodyGainsAndLosesColliders) {
+    GameObject& floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& bag = Box("bag", {0, 1, 0}, glm::vec3(0.4f));
+    Rigidbody& rb = Body(bag);
+    ContactLog& log = Log(bag);
+    Collider* own = bag.GetComponent<Collider>();
+    Collider* leg = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Collider** touching;
+        float restY;
+    } phases[] = {
+        {"its own collider", [] {}, &own, 0.2f},
+        {"a longer leg joins below it, lifted clear",
+         [&] {
+             leg = Box("leg", {0, -0.5f, 0}, {0.3f, 0.6f, 0.3f}, &bag.transform()).GetComponent<Collider>();
+             bag.transform().SetPosition({0, 2, 0});
+             rb.SetVelocity(glm::vec3(0.f));
+         },
+         &leg, 0.8f},
+        {"the leg goes again", [&] { leg->SetEnabled(false); }, &own, 0.2f},
+    };
+    for (const auto& p : phases) {
+        SCOPED_TRACE(p.what);
+        p.change();
+        log.collisions.clear();
+        Steps(80);
+        EXPECT_NEAR(bag.transform().position().y, p.restY, 0.03f);
+        ASSERT_FALSE(log.collisions.empty());
+        for (const Collision& c : log.collisions) {
+            EXPECT_EQ(c.gameObject, &floor);
+            ASSERT_GE(c.contactCount(), 1);
+            for (const ContactPoint& pt : c.contacts) EXPECT_EQ(pt.thisCollider, *p.touching);
+        }
     }
 }
 
