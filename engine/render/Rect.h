@@ -22,8 +22,11 @@ struct Rect {
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Lower and left edges are inside, upper and right edges are not.
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    // True when the two share some area: touching edges do not count, and an
+    // empty rect (what Intersect leaves of two apart) overlaps nothing.
     bool Overlaps(const Rect& o) const {
-        return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
+        return width > 0 && height > 0 && o.width > 0 && o.height > 0 && o.xMax() > x && o.x < xMax() &&
+               o.yMax() > y && o.y < yMax();
     }
     Rect Intersect(const Rect& o) const {
         glm::vec2 mn = glm::max(min(), o.min()), mx = glm::min(max(), o.max());

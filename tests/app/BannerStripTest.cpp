@@ -80,9 +80,7 @@ TEST_F(BannerStripTest, ThePauseBoxKeysStripAndGuidesLineDoNotOverlapOnWideScree
         EXPECT_LE(guide.xMax(), float(w));
         for (const char* other : {"pauseBtn", "toolBtn", "panels5", "prankTools", "taskBox"}) {
             const Rect r = rectOf(other);
-            const bool apart = r.xMin() >= guide.xMax() || r.xMax() <= guide.xMin() || r.yMin() >= guide.yMax() ||
-                               r.yMax() <= guide.yMin();
-            EXPECT_TRUE(apart) << other << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+            EXPECT_FALSE(r.Overlaps(guide)) << other << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height
                                << ", the guide's line at " << guide.x << "," << guide.y << " " << guide.width << "x"
                                << guide.height;
         }

@@ -34,11 +34,6 @@ Rect SeenRect(GameObject& go) {
     return seen;
 }
 
-bool Meet(const Rect& a, const Rect& b) {
-    return a.width > 0.f && a.height > 0.f && a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
-           b.yMin() < a.yMax();
-}
-
 TEST_F(ObjectiveSlideTest, TheLeavingEntryNeverShowsOverTheCountdownPanels) {
     Audio::SetDefaultOutput(AudioOutput::Silent);
     // The angry passenger's meter, the turbulence countdown, the lost luggage timer.
@@ -69,7 +64,7 @@ TEST_F(ObjectiveSlideTest, TheLeavingEntryNeverShowsOverTheCountdownPanels) {
                 if (!entry->activeInHierarchy() || !fade || fade->alpha <= 0.01f) continue;
                 const Rect seen = SeenRect(*entry), meter = panel->GetComponent<RectTransform>()->screenRect();
                 if (fade->alpha < 0.99f) ++sliding;
-                EXPECT_FALSE(Meet(seen, meter)) << "frame " << frame << ", entry seen at " << seen.x << "," << seen.y
+                EXPECT_FALSE(seen.Overlaps(meter)) << "frame " << frame << ", entry seen at " << seen.x << "," << seen.y
                                                 << " " << seen.width << "x" << seen.height;
             }
             EXPECT_GT(sliding, 5) << "the slide was watched";

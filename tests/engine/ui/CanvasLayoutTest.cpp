@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/render/Rect.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -176,6 +177,29 @@ TEST_F(CanvasLayoutTest, ScrollToBottomOfLongTextContent) {
     EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.f, 1e-4f);
     scroll.ScrollBy({0, -1e6f});  // far past the top is clamped
     EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1.f, 1e-4f);
+}
+
+// Layout tests ask whether two elements share any screen area; what a clipping
+// parent leaves of a child outside it is an empty rect, and that must never count.
+TEST(RectTest, OverlapsOnlyWhereTheyShareArea) {
+    struct Case {
+        Rect a, b;
+        bool overlap;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, true, "corners cross"},
+        {{0, 0, 10, 10}, {2, 2, 3, 3}, true, "one inside the other"},
+        {{0, 0, 10, 10}, {10, 0, 5, 10}, false, "edges touch"},
+        {{0, 0, 10, 10}, {0, 10, 10, 5}, false, "stacked"},
+        {{0, 0, 10, 10}, {20, 20, 5, 5}, false, "apart"},
+        {{5, 2, 0, 4}, {0, 0, 10, 10}, false, "no width, inside"},
+        {{0, 0, 10, 10}, {3, 3, 4, 0}, false, "no height, inside"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.Overlaps(c.b), c.overlap) << c.what;
+        EXPECT_EQ(c.b.Overlaps(c.a), c.overlap) << c.what << ", swapped";
+    }
 }
 
 }  // namespace
