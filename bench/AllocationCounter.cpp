@@ -166,26 +166,30 @@ AllocationReport EndCountingAllocations(const std::vector<std::string_view>& mar
     r.bytes = gBytes;
     const int recorded = int(std::min<size_t>(r.count, kSites));
     r.allRecorded = size_t(recorded) == r.count;
-    std::map<int, std::map<std::string, int>> unmarkedByTag;
-    std::map<int, AllocationReport::Tagged> byTag;
+    // Per tag: its entry of the report, and where its unmarked ones came from.
+    struct Gathered {
+        AllocationReport::Tagged tagged;
+        std::map<std::string, int> unmarkedSites;
+    };
+    std::map<int, Gathered> byTag;
     for (int i = 0; i < recorded; ++i) {
         const std::vector<std::string> frames = FramesOf(gStacks[i], gDepths[i]);
-        const std::string site = SiteOf(frames);
-        AllocationReport::Tagged& t = byTag[gTags[i]];
-        t.tag = gTags[i];
-        ++t.count;
+        const auto [at, fresh] = byTag.try_emplace(gTags[i]);
+        Gathered& g = at->second;
+        if (fresh) g.tagged.tag = gTags[i];
+        ++g.tagged.count;
         const bool isMarked = std::any_of(frames.begin(), frames.end(), [&](const std::string& f) {
             return std::any_of(marked.begin(), marked.end(),
                                [&](std::string_view m) { return f.find(m) != std::string::npos; });
         });
         if (isMarked)
-            ++t.marked;
+            ++g.tagged.marked;
         else
-            ++unmarkedByTag[gTags[i]][site];
+            ++g.unmarkedSites[SiteOf(frames)];
     }
-    for (auto& [tag, t] : byTag) {
-        t.sites = Commonest(unmarkedByTag[tag], 4);
-        r.tagged.push_back(std::move(t));
+    for (auto& [tag, g] : byTag) {
+        g.tagged.sites = Commonest(g.unmarkedSites, 4);
+        r.tagged.push_back(std::move(g.tagged));
     }
     return r;
 }
