@@ -5,6 +5,7 @@
 #include "engine/input/MoveJoystick.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/AdSimulation.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/EventSystem.h"
 #include "game/state/MG_UIManager.h"
 #include "scenes/common/UiKit.h"
@@ -23,7 +24,7 @@ void DesktopPlay::Start() {
     if (engine::Prefs::GetInt(kHintsShownKey, 0) == 1) return;
     // Below every HUD canvas, under the crosshair and a little to the left,
     // clear of the bottom buttons and of the scan result on the right.
-    auto& canvas = scenes::ui::MakeCanvas("DesktopHintsCanvas", 4);
+    auto& canvas = scenes::ui::MakeCanvas("DesktopHintsCanvas", engine::CanvasOrder::DesktopHints);
     auto& box = scenes::ui::Panel(canvas.transform(), "desktopHints", {0.45f, 0.36f}, {0, 0}, {700, 130});
     box.raycastTarget = false;
     scenes::ui::Label(box.transform(), "desktopHintsText",

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
@@ -37,7 +38,7 @@ bool FrameStatsOverlay::shown() const {
 }
 
 void FrameStatsOverlay::Build() {
-    auto& canvas = scenes::ui::MakeCanvas("frameStatsCanvas", 31000);
+    auto& canvas = scenes::ui::MakeCanvas("frameStatsCanvas", engine::CanvasOrder::FrameStats);
     engine::Runtime::Current().MakePersistent(canvas.gameObject());
     auto& panel =
         scenes::ui::Panel(canvas.transform(), "frameStats", {0.f, 1.f}, {370, -40}, {720, 60}, {0.f, 0.f, 0.f, 0.6f});

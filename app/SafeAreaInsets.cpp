@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -29,7 +30,7 @@ void SafeAreaInsets::Start() {
     engine::Runtime::Current().MakePersistent(canvasObj);
     canvasObj.layer = 5;
     auto& canvas = canvasObj.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = 32000;
+    canvas.sortingOrder = engine::CanvasOrder::SafeAreaBars;
     canvas.fitSafeArea = false;
     canvas.scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
     canvas.constantScaleFactor = 1.f;

@@ -1,6 +1,7 @@
 #include "scenes/SplashScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasOrder.h"
 #include "game/state/SplashScreenController.h"
 #include "scenes/common/Services.h"
 #include "scenes/common/UiKit.h"
@@ -14,7 +15,7 @@ void BuildSplashScene(engine::Scene&) {
     BuildPersistentServices();
     BuildBackdropCamera(0.36f, 0.62f, 0.92f);
 
-    auto& canvas = MakeCanvas("SplashCanvas");
+    auto& canvas = MakeCanvas("SplashCanvas", engine::CanvasOrder::Base);
     auto& root = canvas.transform();
     FullScreenPanel(root, "splashBackground", {0.36f, 0.62f, 0.92f, 1.f});
     Panel(root, "cloud0", {0.2f, 0.75f}, {0, 0}, {420, 120}, {1, 1, 1, 0.85f});

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,9 +31,6 @@ std::string Key(std::string_view a, std::string_view b, std::string_view c = {})
     }
     return k;
 }
-
-// Above every canvas the game builds.
-constexpr int kViewSortingOrder = 30000;
 
 GameObject& Rect(Transform& parent, const char* name) {
     auto& go = GameObject::Create(name, &parent);
@@ -263,7 +261,7 @@ void AdSimulation::SyncView() {
         auto& root = GameObject::Create("AdSimulationView");
         root.layer = LayerMask::NameToLayer("UI");
         auto& canvas = root.AddComponent<Canvas>();
-        canvas.sortingOrder = kViewSortingOrder;
+        canvas.sortingOrder = CanvasOrder::AdView;
         canvas.fitSafeArea = false;
         canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
         DontDestroyOnLoad(root);

@@ -3,6 +3,7 @@
 #include "engine/core/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/sdk/InWorldNativeAd.h"
+#include "engine/ui/CanvasOrder.h"
 #include "game/ads/AdTestUI.h"
 #include "game/ads/AdsIds.h"
 #include "game/ads/NativeAdExitHandler.h"
@@ -39,7 +40,7 @@ void BuildInWorldNativeAd() {
 }
 
 void BuildTimedInterstitial(const std::vector<engine::Ref<GameObject>>& blockingPanels) {
-    auto& canvas = MakeCanvas("TimerAdCanvas", 40);
+    auto& canvas = MakeCanvas("TimerAdCanvas", engine::CanvasOrder::TimedAdCount);
     auto& counter = Panel(canvas.transform(), "adCounter", {0.5f, 0.5f}, {0, 0}, {560, 200}, palette::kPanel);
     auto& text = Label(counter.transform(), "timerTextMesh", "Ad in 3", 72, {0.5f, 0.5f}, {0, 0}, {520, 160},
                        engine::TextAnchor::MiddleCenter, palette::kText, true);
@@ -55,7 +56,7 @@ void BuildTimedInterstitial(const std::vector<engine::Ref<GameObject>>& blocking
 
 void BuildAdTestPanel() {
     if (!engine::Settings::GetBool("ads.testPanel", false)) return;
-    auto& canvas = MakeCanvas("AdTestCanvas", 60);
+    auto& canvas = MakeCanvas("AdTestCanvas", engine::CanvasOrder::AdTestPanel);
     auto& panel = Element(canvas.transform(), "buttonsPanel", {0.f, 0.5f}, {190, 0}, {340, 860});
     struct Entry {
         const char* name;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/NativeAlert.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/ReleasePointerOnShow.h"
 #include "scenes/common/UiKit.h"
@@ -31,7 +32,7 @@ void AlertView::Press() {
 }
 
 AlertView& BuildAlertView() {
-    auto& canvas = MakeCanvas("AlertCanvas", 95);
+    auto& canvas = MakeCanvas("AlertCanvas", engine::CanvasOrder::Alert);
     engine::DontDestroyOnLoad(canvas.gameObject());
     auto& view = canvas.gameObject().AddComponent<AlertView>();
     // A dialog of the system's: it takes every touch until answered.

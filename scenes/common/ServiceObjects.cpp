@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/services/AdsSettings.h"
 #include "game/services/DeviceSettingsManager.h"
@@ -42,7 +43,7 @@ void FillDeviceRules(game::AdsSettings& s) {
 }
 
 void BuildNoInternetPanel(game::InternetMonitor& monitor) {
-    auto& canvas = MakeCanvas("NoInternetCanvas", 90);
+    auto& canvas = MakeCanvas("NoInternetCanvas", engine::CanvasOrder::NoInternet);
     engine::DontDestroyOnLoad(canvas.gameObject());
     auto& root = canvas.transform();
     // Blocking: the dim layer takes every touch, the box is opaque so nothing behind competes with it.
@@ -58,7 +59,7 @@ void BuildNoInternetPanel(game::InternetMonitor& monitor) {
 }
 
 void BuildDebugConsole() {
-    auto& canvas = MakeCanvas("DebugConsoleCanvas", 100);
+    auto& canvas = MakeCanvas("DebugConsoleCanvas", engine::CanvasOrder::DebugConsole);
     engine::DontDestroyOnLoad(canvas.gameObject());
     auto& root = canvas.transform();
     auto& console = canvas.gameObject().AddComponent<game::InGameDebugConsole>();

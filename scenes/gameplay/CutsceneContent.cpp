@@ -3,6 +3,7 @@
 // skip button.
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
@@ -19,7 +20,7 @@ using namespace scenes::ui;
 using engine::GameObject;
 
 void BuildMissionCutscene() {
-    auto& canvas = MakeCanvas("videoCanvas", 30);
+    auto& canvas = MakeCanvas("videoCanvas", engine::CanvasOrder::Cutscene);
     auto& player = GameObject::Create("videoPlayer", &canvas.transform()).AddComponent<engine::VideoPlayer>();
     // Everything on show, in one group that steps aside while the game is paused.
     auto& view = Fill(canvas.transform(), "cutsceneView");

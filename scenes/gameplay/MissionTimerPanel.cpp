@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/UiKit.h"
@@ -10,7 +11,7 @@ TimerPanel BuildTimerPanel(const std::string& name, const std::string& title, co
                            glm::vec4 panelColor, glm::vec4 fillColor, const std::string& fillName) {
     using namespace scenes::ui;
     TimerPanel out;
-    auto& canvas = MakeCanvas(name + "Hud", 6);
+    auto& canvas = MakeCanvas(name + "Hud", engine::CanvasOrder::HudPanels);
     auto& panel = Panel(canvas.transform(), name, {0.5f, 0.685f}, {135.f, 0.f}, {760.f, 110.f}, panelColor);
     out.bar = &panel.gameObject();
     Label(panel.transform(), name + "Title", title, 28, {0.f, 1.f}, {210.f, -26.f}, {380.f, 38.f},

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/RectMask2D.h"
 #include "game/interaction/ReleasePointerOnShow.h"
 #include "game/state/HudFocus.h"
@@ -42,7 +43,7 @@ GameObject& ResultPanel(Transform& root, const std::string& name, const std::str
 
 MissionUi BuildMissionUi() {
     MissionUi ui;
-    auto& hud = MakeCanvas("MissionHud", 5);
+    auto& hud = MakeCanvas("MissionHud", engine::CanvasOrder::Hud);
     Transform& root = hud.transform();
     // The whole mission HUD stands back while the player is in the sandbox.
     if (game::HudFocus::instance) game::HudFocus::instance->AddBox(game::HudFocus::Focus::Mission, hud.gameObject());
@@ -115,9 +116,7 @@ MissionUi BuildMissionUi() {
     for (engine::Button* b : {ui.scannerButton, ui.acceptedButton, ui.rejectedButton, ui.placeButton})
         b->gameObject().SetActive(false);
 
-    // Result panels above the shell's HUD, and above the rating request (20): one that comes
-    // up as a countdown runs out hid the failed panel and its buttons.
-    auto& panels = MakeCanvas("MissionPanels", 21);
+    auto& panels = MakeCanvas("MissionPanels", engine::CanvasOrder::MissionResults);
     auto& complete = ResultPanel(panels.transform(), "levelCompleteUi", "MISSION COMPLETE!",
                                  "Nice work! On to the next job.",
                                  {0.4f, 0.95f, 0.5f, 1.f});

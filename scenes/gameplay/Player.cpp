@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/HandPose.h"
 #include "game/interaction/InteractKeys.h"
@@ -71,7 +72,7 @@ game::InteractKeys& BuildHud(game::PickDropController& controller, engine::MoveJ
                              engine::FirstPersonController& fpc) {
     using namespace scenes::ui;
     // Below the shell's panels, so a pause or level-complete panel covers it.
-    auto& canvas = MakeCanvas("PlayerHud", 5);
+    auto& canvas = MakeCanvas("PlayerHud", engine::CanvasOrder::Hud);
     auto& root = canvas.transform();
 
     auto& fill = Panel(root, "fillImage", {0.5f, 0.5f}, {0, 0}, {96, 96}, {1.f, 0.85f, 0.2f, 0.9f}, false);

@@ -22,6 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/PersistentEnableState.h"
 #include "game/interaction/PickableObject.h"
@@ -541,7 +542,7 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
     // The prank buttons sit in the tool panel, to its left, so TOOLS shows and hides them together.
     engine::GameObject* toolPanel = nullptr;
     if (shell.uiManager && shell.uiManager->panels.size() > 5) toolPanel = shell.uiManager->panels[5].get();
-    auto& hud = ui::MakeCanvas("PrankHud", 6);
+    auto& hud = ui::MakeCanvas("PrankHud", engine::CanvasOrder::HudPanels);
     Transform& tools = toolPanel ? toolPanel->transform() : hud.transform();
     auto& grid = ui::Panel(tools, "prankTools", {0.f, 0.5f}, {-180, 0}, {350, 560}, ui::palette::kPanelLight);
     ui::Label(grid.transform(), "prankToolsTitle", "PRANKS", 40, {0.5f, 1.f}, {0, -50}, {330, 70},

@@ -17,6 +17,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -446,7 +447,7 @@ void BuildPhotoCamera(Transform* root, const PlayerParts& player, GameObject& to
     ShowIfEarned(tool);
 
     // The preview hangs under the task line, clear of the tool panel it was taken from.
-    auto& hud = ui::MakeCanvas("PhotoHud", 7);
+    auto& hud = ui::MakeCanvas("PhotoHud", engine::CanvasOrder::PhotoPreview);
     auto& panel = ui::Panel(hud.transform(), "cameraPanel", {0.5f, 1.f}, {0, -300}, {400, 250},
                             {0.95f, 0.95f, 0.92f, 1.f});
     auto& preview = ui::Element(panel.transform(), "displayImage", {0.5f, 0.5f}, {0, 10}, {370, 208});
@@ -454,7 +455,7 @@ void BuildPhotoCamera(Transform* root, const PlayerParts& player, GameObject& to
     panel.gameObject().SetActive(false);
     camera.cameraPanel = &panel.gameObject();
 
-    auto& flashCanvas = ui::MakeCanvas("FlashCanvas", 60);
+    auto& flashCanvas = ui::MakeCanvas("FlashCanvas", engine::CanvasOrder::Flash);
     auto& flash = ui::FullScreenPanel(flashCanvas.transform(), "flashImage", {1.f, 1.f, 1.f, 0.f});
     flash.gameObject().SetActive(false);
     camera.flashImage = &flash;

@@ -1,6 +1,7 @@
 #include "scenes/menu/MenuScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "game/ads/MG_AdController.h"
 #include "game/menus/WideScreenFit.h"
@@ -47,13 +48,13 @@ void BuildMenuScene(engine::Scene&) {
     BuildBackdropCamera(0.3f, 0.62f, 0.95f);
     GameObject::Create("MG_AdController").AddComponent<game::MG_AdController>();
 
-    auto& menuCanvas = MakeCanvas("MenuCanvas");
+    auto& menuCanvas = MakeCanvas("MenuCanvas", engine::CanvasOrder::Base);
     menuCanvas.gameObject().AddComponent<game::WideScreenFit>();
     Backdrop(menuCanvas.transform());
     BuildMainMenuPanels(menuCanvas.transform());
 
     // Drawn above the script's panels; its entry 0 is see-through.
-    auto& panelCanvas = MakeCanvas("PanelCanvas", 5);
+    auto& panelCanvas = MakeCanvas("PanelCanvas", engine::CanvasOrder::MenuPanels);
     panelCanvas.gameObject().AddComponent<game::WideScreenFit>();
     BuildHandlerPanels(panelCanvas.transform());
     BuildTurnDeviceScreen();

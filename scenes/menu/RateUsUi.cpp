@@ -1,6 +1,7 @@
 #include "scenes/menu/RateUsUi.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "game/interaction/ReleasePointerOnShow.h"
 #include "game/menus/RateUsPopup.h"
@@ -15,7 +16,7 @@ using engine::TextAnchor;
 using namespace scenes::ui;
 
 void BuildRateUsPopup() {
-    auto& canvas = MakeCanvas("RateUsCanvas", 20);
+    auto& canvas = MakeCanvas("RateUsCanvas", engine::CanvasOrder::RateUs);
     auto& root = Fill(canvas.transform(), "RateUsPopup");
 
     auto& bg = FullScreenPanel(root.transform(), "rateUsBG", {0.f, 0.f, 0.f, 0.6f}).gameObject();

@@ -1,6 +1,7 @@
 #include "scenes/menu/TurnDeviceUi.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "game/menus/TurnDeviceGuard.h"
 #include "scenes/common/UiKit.h"
@@ -12,7 +13,7 @@ using engine::TextAnchor;
 using namespace scenes::ui;
 
 void BuildTurnDeviceScreen() {
-    auto& canvas = MakeCanvas("TurnDeviceCanvas", 100);
+    auto& canvas = MakeCanvas("TurnDeviceCanvas", engine::CanvasOrder::TurnDevice);
     auto& panel =
         FullScreenPanel(canvas.transform(), "turnDevicePanel", {0.1f, 0.18f, 0.36f, 1.f}).gameObject();
     auto& phone = Panel(panel.transform(), "turnDevicePhone", {0.5f, 0.5f}, {0, 220}, {300, 520},

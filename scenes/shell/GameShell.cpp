@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/CanvasOrder.h"
 #include "game/ads/MG_AdController.h"
 #include "game/pranks/EventGame.h"
 #include "game/state/HudFocus.h"
@@ -54,7 +55,7 @@ ShellParts BuildGameShell(engine::Scene& scene) {
 
     GameObject::Create("MG_AdController").AddComponent<game::MG_AdController>();
 
-    auto& canvas = MakeCanvas("ShellCanvas", 10);
+    auto& canvas = MakeCanvas("ShellCanvas", engine::CanvasOrder::Shell);
     auto& root = canvas.transform();
 
     // HUD along the top edge.
