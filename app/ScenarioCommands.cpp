@@ -287,11 +287,11 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         engine::Input::EnsureSystem();
         for (engine::KeyCode k : keys) engine::Input::InjectKey(k, true);
         runner.StepFrame();
-        const double end = engine::Runtime::Current().clock.time + seconds - 1e-6;
-        while (engine::Runtime::Current().clock.time < end && engine::Time::timeScale() > 0.f) runner.StepFrame();
+        // A pause the keys bring up (Esc) ends the hold, as a player lets go there.
+        const std::string held = runner.StepGameSeconds(seconds, true);
         for (engine::KeyCode k : keys) engine::Input::InjectKey(k, false);
         runner.StepFrame();
-        return {};
+        return held;
     });
     // Text as the keyboard types it into a focused field (a window hands it on from SDL).
     runner.Register("type", [&runner](const Args& a) -> std::string {
@@ -362,12 +362,7 @@ void RegisterEngineCommands(ScenarioRunner& runner) {
         if (!engine::PlayerControl::ScriptedMove(forward, right, seconds))
             return "there is no player in this scene";
         // The move plays out on the clock, as if the stick were held that long.
-        const double end = engine::Runtime::Current().clock.time + seconds - 1e-6;
-        while (engine::Runtime::Current().clock.time < end) {
-            if (engine::Time::timeScale() <= 0.f) return "game time is frozen (time scale 0)";
-            runner.StepFrame();
-        }
-        return {};
+        return runner.StepGameSeconds(seconds);
     });
     runner.Register("sdk", [](const Args& a) -> std::string {
         if (a.size() != 2) return "usage: sdk KEY VALUE";

@@ -100,6 +100,28 @@ void ScenarioRunner::StepFrame() {
         rt_.Step(frameDt_);
 }
 
+std::string ScenarioRunner::StepGameSeconds(double seconds, bool endWhenPaused) {
+    const double end = rt_.clock.time + seconds - 1e-6;
+    // Longer than any ad that closes by itself stays up.
+    constexpr double kLongestAd = 120;
+    double coveredFor = 0;
+    while (rt_.clock.time < end) {
+        if (rt_.clock.timeScale <= 0.f) {
+            if (endWhenPaused) return {};
+            return "game time is frozen (time scale 0); use wait-real";
+        }
+        if (engine::AppLifecycle::inBackground())
+            return "game time is frozen (the game is in the background); use wait-real";
+        if (coveredFor > kLongestAd)
+            return "game time is frozen under a full-screen ad that does not close; use ad-close or wait-real";
+        if (quit_ || rt_.quitRequested()) return "the game quit while waiting";
+        const bool covered = engine::AppLifecycle::coveredByFullScreenAd();
+        StepFrame();
+        coveredFor = covered ? coveredFor + rt_.clock.unscaledDeltaTime : 0;
+    }
+    return {};
+}
+
 GameObject* ScenarioRunner::FindObject(const std::string& path) const {
     return rt_.FindByPath(path);
 }
@@ -131,23 +153,7 @@ void ScenarioRunner::RegisterCoreCommands() {
     Register("wait", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;
         if (a.size() != 1 || !ParseScenarioFloat(a[0], s) || s < 0) return "usage: wait SECONDS";
-        const double end = rt_.clock.time + s - 1e-6;
-        // Game time stands still under a full-screen ad: the wait lasts until
-        // the ad closes (by itself or by the player), within reason.
-        constexpr double kLongestAd = 120;
-        double coveredFor = 0;
-        while (rt_.clock.time < end) {
-            if (rt_.clock.timeScale <= 0.f) return "game time is frozen (time scale 0); use wait-real";
-            if (engine::AppLifecycle::inBackground())
-                return "game time is frozen (the game is in the background); use wait-real";
-            if (coveredFor > kLongestAd)
-                return "game time is frozen under a full-screen ad that does not close; use ad-close or wait-real";
-            if (quit_ || rt_.quitRequested()) return "the game quit while waiting";
-            const bool covered = engine::AppLifecycle::coveredByFullScreenAd();
-            StepFrame();
-            coveredFor = covered ? coveredFor + rt_.clock.unscaledDeltaTime : 0;
-        }
-        return {};
+        return StepGameSeconds(s);
     });
     Register("wait-real", [this](const std::vector<std::string>& a) -> std::string {
         float s = 0;

@@ -50,6 +50,13 @@ public:
 
     // Helpers shared with commands registered from outside.
     void StepFrame();
+    // Steps frames until `seconds` of game time have passed (what `wait`,
+    // `key` and `move` hold on). Game time stands still under a full-screen
+    // ad, so the steps go on while it is up, but only as long as an ad that
+    // closes by itself would stay (in real time). Returns why the time could
+    // not pass, empty when it did; with `endWhenPaused` a time scale of 0
+    // ends the steps early instead of failing.
+    std::string StepGameSeconds(double seconds, bool endWhenPaused = false);
     engine::GameObject* FindObject(const std::string& path) const;
     bool quitRequested() const { return quit_; }
 

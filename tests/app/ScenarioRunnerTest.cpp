@@ -3,14 +3,20 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AdScenarioCommands.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScenarioRunner.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/input/FirstPersonController.h"
+#include "engine/input/Input.h"
+#include "engine/input/MoveJoystick.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/sdk/AdSimulation.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -241,6 +247,46 @@ TEST_F(ScenarioObserveTest, FilesStayInsideTheDataDirAndRestartGoesOnAtTheNextLi
     Run("no-qa-device\n");
     EXPECT_EQ(restarts.back(), (std::pair<int, bool>{2, false}));
     DataDir::ClearOverride();
+}
+
+// `wait`, `key` and `move` hold on game time, which stands still under a
+// full-screen ad and in the background: each ends with the reason (the ad's
+// in real time) instead of stepping for ever.
+TEST_F(ScenarioObserveTest, HoldsOnGameTimeEndWhenTheTimeCannotPass) {
+    app::RegisterAdCommands(*runner);
+    const auto saved = Settings::GetJson("sdk");
+    Settings::SetJson("sdk", {{"ads", {{"autoClose", 0}}}});
+    auto& player = GameObject::Create("player");
+    player.tag = "Player";
+    player.AddComponent<MoveJoystick>();
+    player.AddComponent<FirstPersonController>();
+    rt.RunFrames(2);
+    struct Case {
+        bool underAd;
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {true, "wait 2\n", "line 1: wait: game time is frozen under a full-screen ad that does not close"},
+        {true, "key W 2\n", "line 1: key: game time is frozen under a full-screen ad that does not close"},
+        {true, "move 1 0 2\n", "line 1: move: game time is frozen under a full-screen ad that does not close"},
+        {false, "app-pause\nkey W 2\n", "line 2: key: game time is frozen (the game is in the background)"},
+        {false, "app-pause\nmove 1 0 2\n", "line 2: move: game time is frozen (the game is in the background)"},
+    };
+    for (const auto& c : cases) {
+        if (c.underAd) {
+            sdk::FullScreenAd ad;
+            ad.format = "INTER";
+            ASSERT_TRUE(sdk::AdSimulation::Get().OpenFullScreen(ad));
+        }
+        auto [rc, out] = Run(c.text);
+        EXPECT_EQ(rc, 1) << c.text;
+        EXPECT_NE(out.find(c.message), std::string::npos) << "got: " << out;
+        EXPECT_FALSE(Input::GetKey(KeyCode::W)) << c.text << "the held key is let go";
+        EXPECT_EQ(Run(c.underAd ? "ad-close\n" : "app-resume\n").first, 0);
+    }
+    // Held for what the clock gives once nothing stops it.
+    EXPECT_EQ(Run("key W 0.5\nmove 1 0 0.5\n").first, 0);
+    Settings::SetJson("sdk", saved.value_or(nullptr));
 }
 
 }  // namespace
