@@ -61,6 +61,17 @@ void Mission2Manager::SetUpMission() {
     InitializeMission();
 }
 
+void Mission2Manager::SwitchOffMission() {
+    DisableAllMission2Outlines();
+    if (StageNumber(SavedStage::Read(StageWhenAbsent())) <= StageNumber(Stage())) return;
+    // The empty trays came back to the cart and the drinks were served: the
+    // later missions' own drink and food on the shelf are the only ones left.
+    for (auto& food : traysFoodInside)
+        if (food) food->SetActive(false);
+    for (auto& drink : drinks)
+        if (drink) drink->gameObject().SetActive(false);
+}
+
 void Mission2Manager::InitializeMission() {
     currentObjective_ = 0;
     foodDelivered.assign(foodTrays.size(), false);

@@ -45,7 +45,8 @@ public:
     MissionStage Stage() const override { return StageFromNumber(missionNumber); }
     std::optional<MissionHookOrder> HookOrder() const override { return MissionHookOrder::CabinService; }
     void SetUpMission() override;
-    void SwitchOffMission() override { DisableAllMission2Outlines(); }
+    // Past its stage the cart shows the service done: empty trays, no drinks.
+    void SwitchOffMission() override;
     bool AllowsTarget(PickableObject& t) override { return CanPickMissionObject(&t); }
     std::optional<bool> RestingOutline(PickableObject& t) override;
     PickOutcome OnPicked(PickableObject& t) override;

@@ -15,7 +15,6 @@
 #include "game/missions/Mission2DeliveryPoint.h"
 #include "game/missions/Mission2Manager.h"
 #include "game/missions/MissionFlow.h"
-#include "game/state/MissionStage.h"
 #include "scenes/common/Geometry.h"
 #include "scenes/gameplay/MissionContent.h"
 
@@ -131,14 +130,6 @@ void BuildCabinServiceContent(MissionContext& ctx) {
         manager.drinks.emplace_back(&BuildDrink(i, &cart.transform()));
     }
     for (auto* food : foodInside) manager.traysFoodInside.emplace_back(food);
-    // Once the service is done the cart holds the empty trays that came back,
-    // and the drinks are served: the later missions' own drink and food on
-    // the shelf are then the only ones a player sees there.
-    if (game::StageNumber(game::SavedStage::Read(game::MissionStage::SecurityCheck)) >
-        game::StageNumber(game::MissionStage::CabinService)) {
-        for (auto* food : foodInside) food->SetActive(false);
-        for (auto& drink : manager.drinks) drink->gameObject().SetActive(false);
-    }
 
     using Type = game::Mission2DeliveryPoint::DeliveryType;
     for (size_t i = 0; i < kFoodRows.size(); ++i) {

@@ -153,6 +153,26 @@ TEST_F(CabinServiceTest, OutsideItsStageTheMissionStaysDarkAndLetsEverythingBePi
     EXPECT_TRUE(rig.hands->isHolding) << "nothing is served";
 }
 
+// Until the service is done the cart carries full trays and the drinks; after
+// it, in every later mission, the trays on it are empty and the drinks gone.
+TEST_F(CabinServiceTest, TheCartShowsTheServiceDoneOnlyInTheMissionsAfterIt) {
+    struct Case {
+        std::optional<int> stage;
+        bool served;
+    };
+    const Case cases[] = {{std::nullopt, false}, {-1, false}, {0, false}, {1, false},
+                          {2, true},             {3, true},   {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage ? std::to_string(*c.stage) : "absent");
+        Load(c.stage);
+        for (int i = 0; i < kItems; ++i) {
+            EXPECT_EQ(m2->traysFoodInside[size_t(i)]->activeSelf(), !c.served) << "food on tray " << i;
+            EXPECT_EQ(drinks[size_t(i)]->gameObject().activeSelf(), !c.served) << "drink " << i;
+            EXPECT_TRUE(trays[size_t(i)]->gameObject().activeSelf()) << "tray " << i;
+        }
+    }
+}
+
 TEST_F(CabinServiceTest, AMissingFoodCartIsReportedNotDereferenced) {
     Load(1);
     EXPECT_TRUE(
