@@ -484,10 +484,31 @@ void GlRenderer::DrawMarkers(SpriteList& out, const GlTarget& target) {
     const float k = size.y / 1080.f;
     SpriteBatch state;
     const Mapper identity{glm::mat4(1.f)};
+    static std::vector<Rect> keepOut;  // kept for its storage: this runs every frame
+    MarkerKeepOut::ShownRects(size, keepOut);
     for (const WaypointMarker* m : ComponentRegistry<WaypointMarker>::All()) {
         if (!m->isActiveAndEnabled() || !m->shown || m->CarriedBy(cam->transform())) continue;
-        const MarkerPlacement p = WaypointMarker::Place(*cam, m->worldPoint(), size, m->edgeMargin * k);
+        const glm::vec3 point = m->worldPoint();
         const float s = m->iconSize * k;
+        std::string label = m->label;
+        if (m->showDistance) {
+            const float distance = glm::distance(cam->transform().position(), point);
+            label += (label.empty() ? "" : "\n") + std::to_string(int(std::lround(distance))) + " m";
+        }
+        const int px = std::max(int(std::lround(26.f * k)), 8);
+        TextStyle style;
+        style.pixelSize = px;
+        style.alignment = TextAnchor::UpperCenter;
+        style.wrap = false;
+        const glm::vec2 box(400.f * k, 120.f * k);
+        TextLayoutResult layout;
+        if (!label.empty()) layout = LayoutText(ParseRichText(label), style, box);
+        // The icon with its label hanging under it, and a little air around both.
+        const float gap = 8.f * k;
+        const float halfWidth = std::max(s * 0.5f, layout.extent.x * 0.5f) + gap;
+        const float below = s * 0.5f + (label.empty() ? 0.f : 4.f * k + layout.extent.y) + gap;
+        const Rect footprint(-halfWidth, -below, 2.f * halfWidth, below + s * 0.5f + gap);
+        const MarkerPlacement p = WaypointMarker::Place(*cam, point, size, m->edgeMargin * k, keepOut, footprint);
         const Sprite* icon = m->icon ? m->icon.get() : Sprite::Builtin(BuiltinSprite::Circle).get();
         AddRect(out, identity, p.position - s * 0.5f, p.position + s * 0.5f, icon->uvRect(), m->iconColor,
                 SpriteTexture(icon), state);
@@ -502,17 +523,7 @@ void GlRenderer::DrawMarkers(SpriteList& out, const GlTarget& target) {
             AddRect(out, Mapper{turn}, {-a * 0.5f, -a * 0.5f}, {a * 0.5f, a * 0.5f}, arrow->uvRect(),
                     m->iconColor, SpriteTexture(arrow), state);
         }
-        std::string label = m->label;
-        if (m->showDistance)
-            label += (label.empty() ? "" : "\n") + std::to_string(int(std::lround(p.distance))) + " m";
         if (label.empty()) continue;
-        const int px = std::max(int(std::lround(26.f * k)), 8);
-        TextStyle style;
-        style.pixelSize = px;
-        style.alignment = TextAnchor::UpperCenter;
-        style.wrap = false;
-        const glm::vec2 box(400.f * k, 120.f * k);
-        const auto layout = LayoutText(ParseRichText(label), style, box);
         // Keep the label on screen when the icon hugs an edge.
         const float half = layout.extent.x * 0.5f + 4.f * k;
         const float cx = std::clamp(p.position.x, half, std::max(half, size.x - half));

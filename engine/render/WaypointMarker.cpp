@@ -1,12 +1,72 @@
 #include "engine/render/WaypointMarker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ComponentRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+
+// The edge an icon runs along is a rectangle (lower-left `lo`, `size`); a
+// place on it is its distance counter-clockwise from the lower-left corner.
+glm::vec2 AlongEdge(glm::vec2 lo, glm::vec2 size, float t) {
+    const float perimeter = 2.f * (size.x + size.y);
+    t = std::fmod(t, perimeter);
+    if (t < 0.f) t += perimeter;
+    if (t < size.x) return {lo.x + t, lo.y};
+    t -= size.x;
+    if (t < size.y) return {lo.x + size.x, lo.y + t};
+    t -= size.y;
+    if (t < size.x) return {lo.x + size.x - t, lo.y + size.y};
+    return {lo.x, lo.y + size.y - (t - size.x)};
+}
+
+float EdgeDistance(glm::vec2 lo, glm::vec2 size, glm::vec2 p) {
+    const glm::vec2 d = p - lo;
+    constexpr float kOn = 0.5f;
+    if (std::abs(d.y) <= kOn) return d.x;
+    if (std::abs(d.x - size.x) <= kOn) return size.x + d.y;
+    if (std::abs(d.y - size.y) <= kOn) return size.x + size.y + (size.x - d.x);
+    return 2.f * size.x + size.y + (size.y - d.y);
+}
+
+// Both ways along the edge at once, so the icon moves as little as it can
+// from where the direction puts it.
+glm::vec2 ClearOf(std::span<const Rect> keepOut, const Rect& footprint, glm::vec2 lo, glm::vec2 size,
+                  float screenWidth, glm::vec2 p) {
+    const auto clear = [&](glm::vec2 q) {
+        // The label is kept on screen, so a box hanging over the side is pushed back in.
+        const float x = std::clamp(q.x + footprint.x, 0.f, std::max(0.f, screenWidth - footprint.width));
+        const Rect box(x, q.y + footprint.y, footprint.width, footprint.height);
+        return std::none_of(keepOut.begin(), keepOut.end(), [&](const Rect& r) { return r.Overlaps(box); });
+    };
+    if (clear(p)) return p;
+    const float start = EdgeDistance(lo, size, p);
+    const float step = std::max(2.f, std::min(footprint.width, footprint.height) * 0.25f);
+    for (float d = step; d <= size.x + size.y; d += step)
+        for (const float t : {start + d, start - d})
+            if (const glm::vec2 q = AlongEdge(lo, size, t); clear(q)) return q;
+    return p;
+}
+
+bool FadedOut(const Transform& t) {
+    for (const Transform* at = &t; at; at = at->parent()) {
+        const CanvasGroup* g = at->gameObject().GetComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        if (g->alpha <= 0.01f) return true;
+        if (g->ignoreParentGroups) break;
+    }
+    return false;
+}
+
+}  // namespace
 
 WaypointMarker::WaypointMarker() {
     ComponentRegistry<WaypointMarker>::Add(this);
@@ -26,7 +86,7 @@ bool WaypointMarker::CarriedBy(const Transform& camera) const {
 }
 
 MarkerPlacement WaypointMarker::Place(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
-                                      float margin) {
+                                      float margin, std::span<const Rect> keepOut, const Rect& footprint) {
     MarkerPlacement out;
     const glm::vec4 view = camera.viewMatrix() * glm::vec4(worldPoint, 1.f);
     out.distance = glm::length(glm::vec3(view));
@@ -53,7 +113,30 @@ MarkerPlacement WaypointMarker::Place(const Camera& camera, const glm::vec3& wor
     const float sy = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f;
     out.position = centre + dir * std::min(sx, sy);
     out.arrowAngle = std::atan2(dir.y, dir.x);
+    if (!keepOut.empty())
+        out.position = ClearOf(keepOut, footprint, centre - half, half * 2.f, screenSize.x, out.position);
     return out;
+}
+
+MarkerKeepOut::MarkerKeepOut() {
+    ComponentRegistry<MarkerKeepOut>::Add(this);
+}
+MarkerKeepOut::~MarkerKeepOut() {
+    ComponentRegistry<MarkerKeepOut>::Remove(this);
+}
+
+void MarkerKeepOut::ShownRects(glm::vec2 screenSize, std::vector<Rect>& out) {
+    out.clear();
+    // Interface rects are in the screen's pixels; a target of another size scales them.
+    const glm::vec2 k =
+        screenSize / glm::max(glm::vec2(float(Screen::width()), float(Screen::height())), 1.f);
+    for (const MarkerKeepOut* m : ComponentRegistry<MarkerKeepOut>::All()) {
+        if (!m->isActiveAndEnabled() || FadedOut(m->transform())) continue;
+        const RectTransform* rt = m->gameObject().GetComponent<RectTransform>();
+        if (!rt) continue;
+        const Rect r = rt->screenRect();
+        out.push_back(Rect(r.x * k.x, r.y * k.y, r.width * k.x, r.height * k.y));
+    }
 }
 
 }  // namespace engine

@@ -4,14 +4,18 @@
 // When the point is off-screen or behind the camera the icon sits on the
 // screen edge (inset by edgeMargin) with an arrow pointing towards it.
 // Switched with the behaviour's enabled flag; not drawn while its point is
-// carried by the camera.
+// carried by the camera. Edge icons slide along the edge clear of the
+// interface elements marked with a MarkerKeepOut.
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Rect.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -47,8 +51,25 @@ public:
     // player's hands): the renderer draws no marker for it.
     bool CarriedBy(const Transform& camera) const;
     // Where the icon goes for `camera` on a screen of `screenSize` pixels.
+    // An icon on the edge moves along it to the nearest place where
+    // `footprint` (its icon and label, relative to its centre) meets none of
+    // `keepOut`; where no place is clear it stays put.
     static MarkerPlacement Place(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
-                                 float margin);
+                                 float margin, std::span<const Rect> keepOut = {},
+                                 const Rect& footprint = {});
+};
+
+// MarkerKeepOut: on an interface element the edge icons must not cover (the
+// movement stick, the objective bar, the HUD's buttons). It counts while
+// its object is active and not faded out by a CanvasGroup.
+class MarkerKeepOut : public Behaviour {
+public:
+    MarkerKeepOut();
+    ~MarkerKeepOut() override;
+
+    // The screen rects, in pixels of a target of `screenSize`, of the ones
+    // that count now; `out` is cleared first (a renderer reuses it).
+    static void ShownRects(glm::vec2 screenSize, std::vector<Rect>& out);
 };
 
 }  // namespace engine

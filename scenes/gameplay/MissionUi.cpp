@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/WaypointMarker.h"
 #include "engine/ui/CanvasOrder.h"
 #include "engine/ui/RectMask2D.h"
 #include "game/interaction/ReleasePointerOnShow.h"
@@ -59,6 +60,7 @@ MissionUi BuildMissionUi() {
     // Objective bar: one entry on show at a time, all laid out at the same place.
     auto& objectives = Element(root, "objectiveBarUi", {0.f, 0.7f}, {340.f, 0.f}, {620.f, 150.f});
     ui.objectiveBarUi = &objectives;
+    objectives.AddComponent<engine::MarkerKeepOut>();
     // A done entry slides out of its own slot: unclipped it passed under the
     // countdown panels that stand just right of the bar.
     objectives.AddComponent<engine::RectMask2D>();

@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/WaypointMarker.h"
 #include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/HandPose.h"
@@ -93,7 +94,10 @@ game::InteractKeys& BuildHud(game::PickDropController& controller, engine::MoveJ
     auto& pick = MakeButton(root, "pickBtn", "PICK", corner, slot, size, palette::kButtonGreen, 48);
     auto& drop = MakeButton(root, "dropBtn", "DROP", corner, slot, size, palette::kButton, 48);
     auto& close = MakeButton(root, "altButton", "CLOSE", corner, slot, size, palette::kButtonBlue, 48);
-    for (auto* b : {&pick, &drop, &close}) b->gameObject().SetActive(false);
+    for (auto* b : {&pick, &drop, &close}) {
+        b->gameObject().AddComponent<engine::MarkerKeepOut>();
+        b->gameObject().SetActive(false);
+    }
 
     // The movement stick's ring where the left thumb rests, over a dark disc
     // so that it reads on the bright cabin walls as well as on the sky.
@@ -105,6 +109,9 @@ game::InteractKeys& BuildHud(game::PickDropController& controller, engine::MoveJ
         Panel(root, "moveJoystickRing", {0.f, 0.f}, {260, 260}, {240, 240}, {1.f, 1.f, 1.f, 0.35f}, false);
     stickRing.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::JoystickRing);
     stickRing.raycastTarget = false;
+    // Edge markers keep off the thumb's place: the ring and the corner the thumb reaches it from.
+    Element(stickRing.transform(), "moveJoystickThumbArea", {0.5f, 0.5f}, {-70, -70}, {380, 380})
+        .AddComponent<engine::MarkerKeepOut>();
     auto& knob = Panel(stickRing.transform(), "moveJoystickKnob", {0.5f, 0.5f}, {0, 0}, {100, 100},
                        {1.f, 1.f, 1.f, 0.8f}, false);
     knob.sprite = engine::Sprite::Builtin(engine::BuiltinSprite::Circle);
@@ -122,6 +129,7 @@ game::InteractKeys& BuildHud(game::PickDropController& controller, engine::MoveJ
     toggle.controller = &fpc;
     toggle.button = &run;
     toggle.label = run.gameObject().GetComponentInChildren<engine::Text>(true);
+    run.gameObject().AddComponent<engine::MarkerKeepOut>();
     run.gameObject().SetActive(false);
 
     controller.pickBtn = &pick;

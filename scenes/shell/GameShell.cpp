@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/WaypointMarker.h"
 #include "engine/ui/CanvasOrder.h"
 #include "game/ads/MG_AdController.h"
 #include "game/pranks/EventGame.h"
@@ -81,6 +82,9 @@ ShellParts BuildGameShell(engine::Scene& scene) {
         MakeButton(root, "pauseBtn", "II", {1.f, 1.f}, {-80, -70}, {110, 110}, palette::kPanel, 52);
     auto& toolBtn =
         MakeButton(root, "toolBtn", "TOOLS", {1.f, 1.f}, {-230, -70}, {170, 110}, palette::kPanel, 32);
+    // Edge markers keep off the corners' buttons and the money.
+    for (auto* b : {&pauseBtn, &toolBtn}) b->gameObject().AddComponent<engine::MarkerKeepOut>();
+    moneyBox.gameObject().AddComponent<engine::MarkerKeepOut>();
     auto& alert = Panel(root, "alertText", {0.5f, 0.72f}, {0, 0}, {1100, 110}, {0.85f, 0.2f, 0.2f, 0.92f});
     Label(alert.transform(), "alertMessage", "", 40, {0.5f, 0.5f}, {0, 0}, {1060, 100});
     alert.gameObject().SetActive(false);

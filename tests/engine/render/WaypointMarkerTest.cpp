@@ -6,18 +6,26 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WaypointMarker.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
 namespace {
 
-TEST(WaypointMarkerTest, IconSitsOverTheTargetOrOnTheEdgeTowardsIt) {
-    Runtime rt;
-    Screen::SetSize(1920, 1080);
+// The main camera at the origin looking along -Z, on a screen of `screen` pixels.
+Camera& MainCameraOn(glm::vec2 screen) {
+    Screen::SetSize(int(screen.x), int(screen.y));
     auto& camGo = GameObject::Create("Main Camera");
     camGo.tag = "MainCamera";
-    Camera& cam = camGo.AddComponent<Camera>();
+    return camGo.AddComponent<Camera>();
+}
+
+TEST(WaypointMarkerTest, IconSitsOverTheTargetOrOnTheEdgeTowardsIt) {
+    Runtime rt;
     const glm::vec2 screen(1920, 1080);
+    Camera& cam = MainCameraOn(screen);
     const float margin = 60;
     constexpr float kPi = 3.14159265f;
 
@@ -45,6 +53,91 @@ TEST(WaypointMarkerTest, IconSitsOverTheTargetOrOnTheEdgeTowardsIt) {
         }
         EXPECT_NEAR(p.distance, glm::length(c.point), 1e-3f) << c.name;
     }
+}
+
+// On a phone the edge icons once sat over the stick's ring and the objective
+// bar: an edge icon slides along the edge, the least it can, until its icon
+// and label clear every kept-out rect.
+TEST(WaypointMarkerTest, EdgeIconsSlideAlongTheEdgeClearOfKeptOutRects) {
+    Runtime rt;
+    const glm::vec2 screen(2400, 1080);
+    Camera& cam = MainCameraOn(screen);
+    const float margin = 60;
+    const Rect footprint(-40, -70, 80, 98);  // a 56 px icon and a line of label under it
+
+    struct Case {
+        const char* name;
+        glm::vec3 point;
+        glm::vec2 keepOutSize;  // centred on where the icon would sit
+        bool moves;
+    };
+    const Case cases[] = {
+        {"up-left, over the objective bar", {-30, 12, -10}, {620, 150}, true},
+        {"down-left, in the stick's ring", {-30, -14, -10}, {240, 240}, true},
+        {"on the top edge, under the buttons", {6, 100, -10}, {400, 110}, true},
+        {"a rect that leaves the icon clear", {-30, 12, -10}, {0, 0}, false},
+        {"nowhere clear", {-30, 12, -10}, {6000, 3000}, false},
+    };
+    const auto onEdge = [&](glm::vec2 p) {
+        return std::abs(p.x - margin) < 0.5f || std::abs(p.x - (screen.x - margin)) < 0.5f ||
+               std::abs(p.y - margin) < 0.5f || std::abs(p.y - (screen.y - margin)) < 0.5f;
+    };
+    for (const auto& c : cases) {
+        const MarkerPlacement plain = WaypointMarker::Place(cam, c.point, screen, margin);
+        ASSERT_FALSE(plain.onScreen) << c.name;
+        const Rect keepOut(plain.position.x - c.keepOutSize.x * 0.5f,
+                           plain.position.y - c.keepOutSize.y * 0.5f, c.keepOutSize.x, c.keepOutSize.y);
+        const Rect rects[] = {keepOut};
+        const MarkerPlacement p = WaypointMarker::Place(cam, c.point, screen, margin, rects, footprint);
+        EXPECT_FALSE(p.onScreen) << c.name;
+        EXPECT_NEAR(p.arrowAngle, plain.arrowAngle, 1e-5f)
+            << c.name << ": the arrow still points at the target";
+        EXPECT_TRUE(onEdge(p.position)) << c.name << " at " << p.position.x << "," << p.position.y;
+        if (!c.moves) {
+            EXPECT_EQ(p.position, plain.position) << c.name;
+            continue;
+        }
+        const Rect box(p.position.x + footprint.x, p.position.y + footprint.y, footprint.width,
+                       footprint.height);
+        EXPECT_FALSE(box.Overlaps(keepOut)) << c.name << " at " << p.position.x << "," << p.position.y;
+        // Just past the rect's nearer end, not anywhere clear.
+        const float moved = glm::length(p.position - plain.position);
+        EXPECT_LE(moved, std::max(c.keepOutSize.x, c.keepOutSize.y) * 0.5f + 100.f) << c.name;
+    }
+    Screen::SetSize(1920, 1080);
+}
+
+// What the edge icons keep out of is what the player sees: a hidden button or
+// a box its HUD has faded out leaves the edge free.
+TEST(WaypointMarkerTest, OnlyShownKeepOutsCount) {
+    Runtime rt;
+    Screen::SetSize(1920, 1080);
+    auto& canvas = GameObject::Create("Hud");
+    canvas.AddComponent<Canvas>();
+    const auto element = [&](const char* name, Transform& parent, glm::vec2 at) -> GameObject& {
+        auto& go = GameObject::Create(name, &parent);
+        auto& r = go.AddComponent<RectTransform>();
+        r.anchoredPosition = at;
+        r.sizeDelta = {100, 50};
+        go.AddComponent<MarkerKeepOut>();
+        return go;
+    };
+    element("shown", canvas.transform(), {-500, 0});
+    element("hidden", canvas.transform(), {0, 0}).SetActive(false);
+    auto& faded = element("fadedBox", canvas.transform(), {500, 0});
+    faded.GetComponent<MarkerKeepOut>()->SetEnabled(false);  // the box itself does not count
+    auto& group = faded.AddComponent<CanvasGroup>();
+    element("inFadedBox", faded.transform(), {0, 0});
+    std::vector<Rect> rects;
+    group.alpha = 0.f;
+    MarkerKeepOut::ShownRects({1920, 1080}, rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], Rect(960 - 500 - 50, 540 - 25, 100, 50));
+    group.alpha = 1.f;
+    MarkerKeepOut::ShownRects({960, 540}, rects);
+    ASSERT_EQ(rects.size(), 2u) << "shown again once the box fades in";
+    EXPECT_EQ(rects[1], Rect((960 + 500 - 50) * 0.5f, (540 - 25) * 0.5f, 50, 25))
+        << "scaled to a half-size target";
 }
 
 TEST(WaypointMarkerTest, PointFollowsTheTargetWithItsOffset) {
