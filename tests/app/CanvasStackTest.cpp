@@ -7,25 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/NativeAlert.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "scenes/BuildList.h"
-#include "scenes/common/AlertView.h"
-#include "support/PrefsFixture.h"
+#include "support/RealSceneFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class CanvasStackTest : public testsupport::PrefsFixture {
+class CanvasStackTest : public testsupport::RealSceneFixture {
 protected:
-    void TearDown() override { NativeAlert::Clear(); }
+    // The alert and the ad's cover of the app outlive the runtime.
+    void TearDown() override {
+        NativeAlert::Clear();
+        AppLifecycle::ResetForTests();
+    }
 };
 
 // The root canvases under the screen centre, front to back, of those named in `layers`.
@@ -40,15 +41,6 @@ std::vector<std::string> StackAtCentre(const std::set<std::string>& layers) {
 }
 
 TEST_F(CanvasStackTest, AdsOverTheMessageBoxOverTheAdCountOverResultsOverTheRatingRequest) {
-    Audio::SetDefaultOutput(AudioOutput::Silent);
-    Prefs::SetInt("Mission", 2);
-    Prefs::SetInt("Level", 1);
-    Runtime rt;
-    SceneManager::SetBuildList(scenes::BuildList());
-    rt.LoadSceneNow(2);
-    scenes::BuildAlertView();
-    rt.RunFrames(2);
-
     // Back to front, each one brought up over what is already there.
     const std::vector<std::string> layers = {"AdSimulationView", "AlertCanvas", "TimerAdCanvas", "MissionPanels",
                                              "RateUsCanvas"};
