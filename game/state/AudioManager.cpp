@@ -1,7 +1,10 @@
 #include "game/state/AudioManager.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
 #include "game/state/PreferenceManager.h"
+#include "game/state/SettingManager.h"
 
 namespace game {
 
@@ -10,6 +13,7 @@ void AudioManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     PreferenceManager::InitializePreferences();
     ApplyAudioPreferences();
+    ApplySoundSwitches();
 }
 
 void AudioManager::SetMusicVolume(float value) {
@@ -33,6 +37,12 @@ void AudioManager::SetSoundVolume(float value) {
 void AudioManager::ApplyAudioPreferences() {
     SetMusicVolume(PreferenceManager::GetMusicPref());
     SetSoundVolume(PreferenceManager::GetSoundPref());
+}
+
+void AudioManager::ApplySoundSwitches() {
+    engine::AudioListener::SetVolume(engine::Prefs::GetInt(SettingManager::SOUND_KEY, 1) == 1 ? 1.f : 0.f);
+    if (instance && instance->bgMusicSource)
+        instance->bgMusicSource->mute = engine::Prefs::GetInt(SettingManager::MUSIC_KEY, 1) != 1;
 }
 
 void AudioManager::PlayMusic(const std::shared_ptr<engine::AudioClip>& clip) {

@@ -28,6 +28,10 @@ public:
     void SetMusicVolume(float value);
     void SetSoundVolume(float value);
     void ApplyAudioPreferences();
+    // The menu's saved on/off switches: "Sound" off silences everything, "Music"
+    // off mutes the music only. Applied at launch too, so a switch saved off
+    // stays off after a relaunch instead of reading OFF while the game plays.
+    static void ApplySoundSwitches();
     void PlayMainMenuMusic();
     void PlayGameplayMusic();
     void StopBackgroundMusic();

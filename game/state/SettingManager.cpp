@@ -1,8 +1,8 @@
 #include "game/state/SettingManager.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "game/state/AudioManager.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void SettingManager::SaveSettings() {
     engine::Prefs::SetInt(SOUND_KEY, soundOn ? 1 : 0);
     engine::Prefs::SetInt(MUSIC_KEY, musicOn ? 1 : 0);
     engine::Prefs::Save();
-    engine::AudioListener::SetVolume(soundOn ? 1.f : 0.f);
+    AudioManager::ApplySoundSwitches();
     engine::Log::Info("Settings Saved!");
 }
 

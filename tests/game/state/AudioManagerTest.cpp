@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "game/state/AudioManager.h"
 #include "game/state/PreferenceManager.h"
+#include "game/state/SettingManager.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -91,6 +93,47 @@ TEST_F(AudioManagerTest, SoundEffectsFollowTheSoundVolumeAndWarnOnBadIndices) {
         am.PlaySoundEffect(bad);
         EXPECT_TRUE(logs.Has(LogLevel::Warning, "Invalid sound effect index or clip missing.")) << bad;
     }
+}
+
+// The menu's switches saved off stay off at the next launch, where a fresh
+// process starts at full volume; the music switch mutes the music alone.
+TEST_F(AudioManagerTest, SavedSoundAndMusicSwitchesHoldFromLaunch) {
+    struct Case {
+        int sound, music;  // -1: never saved
+        float listener;
+        bool musicMuted;
+    };
+    for (const Case c : {Case{-1, -1, 1.f, false}, Case{0, 1, 0.f, false}, Case{1, 0, 1.f, true},
+                         Case{2, 2, 0.f, true}}) {
+        Prefs::DeleteAll();
+        if (c.sound >= 0) Prefs::SetInt("Sound", c.sound);
+        if (c.music >= 0) Prefs::SetInt("Music", c.music);
+        AudioListener::SetVolume(1.f);
+        auto& am = MakeManager();
+        EXPECT_FLOAT_EQ(AudioListener::volume(), c.listener) << c.sound << "," << c.music;
+        EXPECT_EQ(am.bgMusicSource->mute, c.musicMuted) << c.sound << "," << c.music;
+        EXPECT_FALSE(am.sfxSource->mute) << "effects follow the sound switch through the listener";
+        Destroy(am.gameObject());
+        AudioManager::instance.Reset();
+        Frames(1);
+    }
+    AudioListener::SetVolume(1.f);
+}
+
+TEST_F(AudioManagerTest, SavingTheMusicSwitchMutesAndUnmutesTheMusicAtOnce) {
+    auto& am = MakeManager();
+    auto& go = GameObject::Create("settings");
+    auto& sm = go.AddComponent<game::SettingManager>();
+    Frames(1);
+    sm.ToggleMusic();
+    EXPECT_FALSE(am.bgMusicSource->mute) << "nothing changes before saving";
+    sm.SaveSettings();
+    EXPECT_TRUE(am.bgMusicSource->mute);
+    EXPECT_TRUE(am.bgMusicSource->isPlaying()) << "muted, not stopped: it comes back where it is";
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.f);
+    sm.ToggleMusic();
+    sm.SaveSettings();
+    EXPECT_FALSE(am.bgMusicSource->mute);
 }
 
 }  // namespace
