@@ -291,20 +291,32 @@ bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, Spr
     return true;
 }
 
-int GlRenderer::DropHiddenPieces(size_t lists) {
-    // Later opaque rectangles, in target pixels. Small ones hide little and
-    // would only lengthen the search.
-    constexpr float kMinCoverArea = 256.f;
-    std::vector<glm::vec4>& covers = coverScratch_;
-    covers.clear();
-    int hidden = 0;
-    for (size_t l = lists; l-- > 0;) {
-        SpriteList& list = overlayLists_[l];
+namespace {
+
+bool SameState(const SpriteBatch& a, const SpriteBatch& b) {
+    return a.texture == b.texture && a.alphaTexture == b.alphaTexture && a.clip == b.clip &&
+           (!a.clip || a.scissor == b.scissor) && a.blend == b.blend;
+}
+
+// Whether two pieces can write one pixel. Rectangles along the axes that
+// only touch share no pixel (a pixel on the shared edge is one side's);
+// for a triangle, touching boxes count, to be sure.
+bool MayShareAPixel(const glm::vec4& a, bool aRect, const glm::vec4& b, bool bRect) {
+    if (aRect && bRect) return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+    return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+}  // namespace
+
+int GlRenderer::ArrangeOverlay(size_t lists, SpriteList& out) {
+    // Every list in pieces, in drawing order: a rectangle drawn as two
+    // triangles (as Quad writes it: corners 0 1 2, 0 2 3, along the axes) or
+    // one triangle.
+    auto& pieces = pieceScratch_;
+    pieces.clear();
+    for (size_t l = 0; l < lists; ++l) {
+        const SpriteList& list = overlayLists_[l];
         const auto& v = list.vertices;
-        // The list in pieces: a rectangle drawn as two triangles (as Quad
-        // writes it: corners 0 1 2, 0 2 3, along the axes) or one triangle.
-        auto& pieces = pieceScratch_;
-        pieces.clear();
         for (size_t bi = 0; bi < list.batches.size(); ++bi) {
             const SpriteBatch& b = list.batches[bi];
             for (uint32_t i = b.first; i + 3 <= b.first + b.count;) {
@@ -318,43 +330,96 @@ int GlRenderer::DropHiddenPieces(size_t lists) {
                     lo = glm::min(lo, glm::vec2(v[i + k].position));
                     hi = glm::max(hi, glm::vec2(v[i + k].position));
                 }
-                pieces.push_back({i, n, uint32_t(bi), rect, glm::vec4(lo, hi)});
+                Piece piece;
+                piece.list = uint32_t(l);
+                piece.first = i;
+                piece.count = n;
+                piece.batch = uint32_t(bi);
+                piece.rect = rect;
+                piece.box = glm::vec4(lo, hi);
+                pieces.push_back(piece);
                 i += n;
             }
         }
-        bool dropped = false;
-        for (size_t p = pieces.size(); p-- > 0;) {
-            Piece& piece = pieces[p];
-            const glm::vec4& box = piece.box;
-            for (const glm::vec4& c : covers)
-                if (c.x <= box.x && c.y <= box.y && c.z >= box.z && c.w >= box.w) {
-                    piece.hidden = true;
-                    break;
-                }
-            if (piece.hidden) {
-                dropped = true;
-                ++hidden;
-                continue;
-            }
-            // An opaque rectangle replaces every pixel it covers (inside its clip).
-            const SpriteBatch& b = list.batches[piece.batch];
-            if (!piece.rect || b.blend != BlendMode::Opaque) continue;
-            glm::vec4 c = box;
-            if (b.clip)
-                c = glm::vec4(glm::max(glm::vec2(c), glm::vec2(b.scissor.x, b.scissor.y)),
-                              glm::min(glm::vec2(c.z, c.w), glm::vec2(b.scissor.x + b.scissor.z, b.scissor.y + b.scissor.w)));
-            if ((c.z - c.x) * (c.w - c.y) >= kMinCoverArea && c.z > c.x && c.w > c.y) covers.push_back(c);
-        }
-        if (!dropped) continue;
-        SpriteList& kept = listScratch_;
-        kept.Clear();
-        for (const Piece& piece : pieces) {
-            if (piece.hidden) continue;
-            const SpriteBatch& b = list.batches[piece.batch];
-            kept.Add(&v[piece.first], piece.count, b.texture, b.alphaTexture, b);
-        }
-        std::swap(list, kept);
     }
+
+    // Walking back, a piece inside a later opaque rectangle (clipped to that
+    // one's mask) is left out: the rectangle replaces every pixel of it.
+    // Small covers hide little and would only lengthen the search.
+    constexpr float kMinCoverArea = 256.f;
+    std::vector<glm::vec4>& covers = coverScratch_;
+    covers.clear();
+    int hidden = 0;
+    for (size_t p = pieces.size(); p-- > 0;) {
+        Piece& piece = pieces[p];
+        const glm::vec4& box = piece.box;
+        for (const glm::vec4& c : covers)
+            if (c.x <= box.x && c.y <= box.y && c.z >= box.z && c.w >= box.w) {
+                piece.hidden = true;
+                break;
+            }
+        if (piece.hidden) {
+            ++hidden;
+            continue;
+        }
+        const SpriteBatch& b = overlayLists_[piece.list].batches[piece.batch];
+        if (!piece.rect || b.blend != BlendMode::Opaque) continue;
+        glm::vec4 c = box;
+        if (b.clip)
+            c = glm::vec4(glm::max(glm::vec2(c), glm::vec2(b.scissor.x, b.scissor.y)),
+                          glm::min(glm::vec2(c.z, c.w), glm::vec2(b.scissor.x + b.scissor.z, b.scissor.y + b.scissor.w)));
+        if ((c.z - c.x) * (c.w - c.y) >= kMinCoverArea && c.z > c.x && c.w > c.y) covers.push_back(c);
+    }
+
+    // Runs of one state: each piece joins the latest run of its state when
+    // no piece of a run drawn between them can share a pixel with it (only
+    // pieces that overlap must keep their order). Each draw costs the
+    // software rasteriser a state change and a pass over the pipeline on the
+    // main thread; panels side by side drew their backs, corners, bars and
+    // labels in turn. The search back is bounded, for long lists.
+    constexpr int kMaxRunsBack = 48, kMaxTests = 512;
+    auto& runs = runScratch_;
+    runs.clear();
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        Piece& piece = pieces[p];
+        if (piece.hidden) continue;
+        const SpriteBatch& b = overlayLists_[piece.list].batches[piece.batch];
+        int join = -1, tests = 0;
+        for (int r = int(runs.size()) - 1, back = 0; r >= 0 && back < kMaxRunsBack; --r, ++back) {
+            const PieceRun& run = runs[size_t(r)];
+            if (SameState(run.state, b)) {
+                join = r;
+                break;
+            }
+            bool blocked = false;
+            if (MayShareAPixel(run.box, false, piece.box, false))
+                for (int q = run.first; q >= 0 && !blocked; q = pieces[size_t(q)].next) {
+                    blocked = MayShareAPixel(pieces[size_t(q)].box, pieces[size_t(q)].rect, piece.box, piece.rect);
+                    ++tests;
+                }
+            if (blocked || tests > kMaxTests) break;
+        }
+        if (join < 0) {
+            PieceRun run;
+            run.state = b;
+            run.box = piece.box;
+            run.first = run.last = int(p);
+            runs.push_back(run);
+        } else {
+            PieceRun& run = runs[size_t(join)];
+            pieces[size_t(run.last)].next = int(p);
+            run.last = int(p);
+            run.box = glm::vec4(glm::min(glm::vec2(run.box), glm::vec2(piece.box)),
+                                glm::max(glm::vec2(run.box.z, run.box.w), glm::vec2(piece.box.z, piece.box.w)));
+        }
+    }
+    out.Clear();
+    for (const PieceRun& run : runs)
+        for (int q = run.first; q >= 0; q = pieces[size_t(q)].next) {
+            const Piece& piece = pieces[size_t(q)];
+            out.Add(&overlayLists_[piece.list].vertices[piece.first], piece.count, run.state.texture,
+                    run.state.alphaTexture, run.state);
+        }
     return hidden;
 }
 
@@ -539,10 +604,11 @@ void GlRenderer::DrawOverlay(GlTarget& target) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     const glm::mat4 ortho = glm::ortho(0.f, float(target.width), 0.f, float(target.height), -1.f, 1.f);
-    SpriteList markers;
-    DrawMarkers(markers, target);
-    DrawSprites(markers, ortho, false);
-    size_t lists = 0;
+    // The markers' list first (beneath every canvas), then the canvases'.
+    if (overlayLists_.empty()) overlayLists_.emplace_back();
+    overlayLists_[0].Clear();
+    DrawMarkers(overlayLists_[0], target);
+    size_t lists = 1;
     for (Canvas* c : ActiveRootCanvases()) {
         if (c->isWorldSpace()) continue;
         if (overlayLists_.size() <= lists) overlayLists_.emplace_back();
@@ -550,10 +616,15 @@ void GlRenderer::DrawOverlay(GlTarget& target) {
         list.Clear();
         BuildCanvas(*c, c->scaleFactor(), {target.width, target.height}, list);
     }
-    interfacePiecesHidden = interfaceShortcuts ? DropHiddenPieces(lists) : 0;
-    for (size_t i = 0; i < lists; ++i) DrawSprites(overlayLists_[i], ortho, false);
+    if (interfaceShortcuts) {
+        interfacePiecesHidden_ = ArrangeOverlay(lists, overlayArranged_);
+        DrawSprites(overlayArranged_, ortho, false);
+    } else {
+        interfacePiecesHidden_ = 0;
+        for (size_t i = 0; i < lists; ++i) DrawSprites(overlayLists_[i], ortho, false);
+    }
     ForgetUnusedLabels();
-    labelPicturesDrawn = labelPictures_;
+    labelPicturesDrawn_ = labelPictures_;
     labelPictures_ = 0;
 }
 

@@ -1332,18 +1332,53 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
 
 void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest) {
     if (list.vertices.empty()) return;
-    GlProgram* const programs[3] = {&sprite_, &spriteAlpha_, &spritePlain_};
-    for (GlProgram* p : programs) {
-        p->Use();
-        glUniformMatrix4fv(p->Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-        if (p != &spritePlain_) glUniform1i(p->Loc("uTexture"), 0);
+    // The vertices go after those of the frame's earlier lists in storage
+    // kept across frames: fresh storage per list cost the driver an
+    // allocation and page faults each time, and writing over a range the
+    // frame already drew from may make a driver wait for those draws.
+    constexpr GLsizeiptr kMinStorage = 64 * 1024, kMaxGrowth = 4 * 1024 * 1024;
+    const GLsizeiptr bytes = GLsizeiptr(list.vertices.size() * sizeof(SpriteVertex));
+    if (spriteStorageFrame_ != framesDrawn_) {
+        spriteStorageFrame_ = framesDrawn_;
+        spriteStorageUsed_ = 0;
     }
-    GlProgram* current = programs[2];
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(SpriteVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
+    if (spriteStorageUsed_ + bytes > spriteStorageSize_) {
+        // Grown while a frame needs more (the old storage stays with the
+        // draws made from it); past a few MB, as by many render-texture
+        // draws between frames, it starts over from the beginning instead.
+        if (bytes > spriteStorageSize_ || spriteStorageSize_ < kMaxGrowth) {
+            spriteStorageSize_ = std::max({2 * spriteStorageSize_, 2 * bytes, kMinStorage});
+            glBufferData(GL_ARRAY_BUFFER, spriteStorageSize_, nullptr, GL_STREAM_DRAW);
+        }
+        spriteStorageUsed_ = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, spriteStorageUsed_, bytes, list.vertices.data());
+    const GLint base = GLint(spriteStorageUsed_ / GLsizeiptr(sizeof(SpriteVertex)));
+    spriteStorageUsed_ += bytes;
+
+    // A program keeps its uniforms: each is set when a batch first needs
+    // that program and only when they differ from what it last had.
+    GlProgram* const programs[3] = {&sprite_, &spriteAlpha_, &spritePlain_};
+    GlProgram* current = nullptr;
+    const auto use = [&](int k) {
+        GlProgram* p = programs[k];
+        if (p == current) return;
+        p->Use();
+        current = p;
+        SpriteUniforms& u = spriteUniforms_[k];
+        if (!u.located) {
+            u.matrix = p->Loc("uMatrix");
+            if (k != 2) glUniform1i(p->Loc("uTexture"), 0);
+            u.located = true;
+        } else if (u.lastMatrix == matrix) {
+            return;
+        }
+        glUniformMatrix4fv(u.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+        u.lastMatrix = matrix;
+    };
+    glActiveTexture(GL_TEXTURE0);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
     else
@@ -1351,14 +1386,9 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
     glDepthMask(GL_FALSE);
     for (const SpriteBatch& b : list.batches) {
         // The white texture multiplies by one: the plain program draws the same pixels.
-        GlProgram* program = b.alphaTexture                           ? &spriteAlpha_
-                             : (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts ? &spritePlain_
-                                                                          : &sprite_;
-        if (program != current) {
-            program->Use();
-            current = program;
-        }
-        if (program != &spritePlain_) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
+        const bool plain = !b.alphaTexture && (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts;
+        use(b.alphaTexture ? 1 : plain ? 2 : 0);
+        if (!plain) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
         SetBlend(b.blend);
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);
@@ -1366,7 +1396,7 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+        glDrawArrays(GL_TRIANGLES, base + GLint(b.first), GLsizei(b.count));
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -76,10 +76,6 @@ public:
     // Plain and unblended interface pieces where they give the same pixels
     // (tests turn it off to compare).
     static inline bool interfaceShortcuts = true;
-    // Screen labels the last frame drew from a picture of their glyphs.
-    static inline int labelPicturesDrawn = 0;
-    // Interface pieces the last frame left out, hidden whole under later opaque ones.
-    static inline int interfacePiecesHidden = 0;
     // One tiny sky draw, so the driver's set-up for it (shader compilation)
     // happens early (the display's second frame) instead of in the first
     // frame of a scene with a sky.
@@ -97,6 +93,10 @@ public:
     // Mesh triangles submitted in the last frame (every camera).
     int meshTriangles() const { return lastMeshTriangles_; }
     int pointLitDraws() const { return lastPointLitDraws_; }
+    // Screen labels the last frame drew from a picture of their glyphs.
+    int labelPicturesDrawn() const { return labelPicturesDrawn_; }
+    // Interface pieces the last frame left out, hidden whole under later opaque ones.
+    int interfacePiecesHidden() const { return interfacePiecesHidden_; }
 
     bool RenderCamera(Camera& camera) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, Texture2D& dst, int dx,
@@ -149,10 +149,11 @@ private:
     // once they have stood still for a frame; false: draw the glyphs.
     bool AddLabelPicture(const Text& text, const SpriteBatch& state, SpriteList& out);
     void ForgetUnusedLabels();
-    // Leaves out of the first `lists` overlay lists every piece a later
-    // opaque rectangle covers whole (its pixels would all be replaced);
-    // returns how many.
-    int DropHiddenPieces(size_t lists);
+    // The first `lists` overlay lists as one list into out, for one upload
+    // and as few draws as keep every pixel: leaves out each piece a later
+    // opaque rectangle covers whole (returns how many) and draws pieces of
+    // one state together where nothing between them overlaps.
+    int ArrangeOverlay(size_t lists, SpriteList& out);
     void AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixelSize, float pixelsPerUnit,
                        glm::vec2 origin, const glm::mat4& toWorld, float alpha, const glm::vec4& tint,
                        const SpriteBatch& state, SpriteList& out);
@@ -190,6 +191,16 @@ private:
     float starDensity_ = -1.f;
     GLuint emptyVao_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
+    // DrawSprites' vertex storage: its size, and how much of it this frame's lists took.
+    GLsizeiptr spriteStorageSize_ = 0, spriteStorageUsed_ = 0;
+    int spriteStorageFrame_ = -1;
+    // What each sprite program (colour, glyph coverage, plain) was last given.
+    struct SpriteUniforms {
+        bool located = false;
+        GLint matrix = -1;
+        glm::mat4 lastMatrix{0.f};
+    };
+    SpriteUniforms spriteUniforms_[3];
     GLuint whiteTexture_ = 0;
     GlTarget screen_;
     GlyphAtlas glyphs_;
@@ -220,18 +231,28 @@ private:
     LabelPicture labelScratch_;
     std::vector<uint8_t> labelPixels_;
     int labelPictures_ = 0;  // this frame's, so far
-    // The screen canvases' lists of a frame, and DropHiddenPieces' scratch
-    // (all kept for their capacity).
+    int labelPicturesDrawn_ = 0;
+    int interfacePiecesHidden_ = 0;
+    // The screen layer's lists of a frame (the markers', then each screen
+    // canvas's), what ArrangeOverlay makes of them, and its scratch (all kept
+    // for their capacity).
     struct Piece {
-        uint32_t first = 0, count = 0, batch = 0;
+        uint32_t list = 0, first = 0, count = 0, batch = 0;
         bool rect = false;
         glm::vec4 box{0.f};  // lower x, y, upper x, y
         bool hidden = false;
+        int next = -1;  // the next piece of its run
+    };
+    struct PieceRun {
+        SpriteBatch state;
+        glm::vec4 box{0.f};  // around all its pieces
+        int first = -1, last = -1;
     };
     std::vector<SpriteList> overlayLists_;
-    SpriteList listScratch_;
+    SpriteList overlayArranged_;
     std::vector<Piece> pieceScratch_;
     std::vector<glm::vec4> coverScratch_;
+    std::vector<PieceRun> runScratch_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GlTarget> targets_;
     int framesDrawn_ = 0;

@@ -134,6 +134,17 @@ protected:
         return lamp;
     }
 
+    static GameObject& UiElement(Transform& parent, const char* name, glm::vec2 at, glm::vec2 size) {
+        auto& go = GameObject::Create(name, &parent);
+        auto& r = go.AddComponent<RectTransform>();
+        r.anchoredPosition = at;
+        r.sizeDelta = size;
+        return go;
+    }
+
+    // The renderer behind display_ (its interface counters).
+    static const detail::GlRenderer& Gl() { return *static_cast<detail::GlRenderer*>(ActiveRenderBackend()); }
+
     static inline Display* display_ = nullptr;
     static inline std::string openError_;
     Runtime rt;
@@ -585,12 +596,12 @@ TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
         reset();
         Frame();
         Frame();  // a picture from here on
-        EXPECT_EQ(detail::GlRenderer::labelPicturesDrawn, 1);
+        EXPECT_EQ(Gl().labelPicturesDrawn(), 1);
         change();
         std::shared_ptr<Texture2D> seen[3];
         seen[0] = Frame();  // glyph by glyph, unless nothing changed
         seen[1] = Frame();  // a picture of the changed glyphs
-        EXPECT_EQ(detail::GlRenderer::labelPicturesDrawn, 1);
+        EXPECT_EQ(Gl().labelPicturesDrawn(), 1);
         detail::GlRenderer::interfaceShortcuts = false;
         seen[2] = Frame();
         detail::GlRenderer::interfaceShortcuts = true;
@@ -608,7 +619,7 @@ TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
     text.lineSpacing = 0.4f;
     Frame();
     const auto pressed = Frame();
-    EXPECT_EQ(detail::GlRenderer::labelPicturesDrawn, 0);
+    EXPECT_EQ(Gl().labelPicturesDrawn(), 0);
     detail::GlRenderer::interfaceShortcuts = false;
     const auto glyphs = Frame();
     detail::GlRenderer::interfaceShortcuts = true;
@@ -632,13 +643,7 @@ TEST_F(DisplayTest, InterfaceHiddenUnderOpaquePanelsIsLeftOutUnseen) {
         {kFaded, "opaque panel, faded group"}, {kRounded, "opaque rounded panel"},
         {kMasked, "opaque panel, half masked off"}, {kLaterCanvas, "opaque panel on a later canvas"},
         {kBeside, "opaque panel beside part of it"}};
-    auto element = [](Transform& parent, const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
-        auto& go = GameObject::Create(name, &parent);
-        auto& r = go.AddComponent<RectTransform>();
-        r.anchoredPosition = at;
-        r.sizeDelta = size;
-        return go;
-    };
+    const auto element = UiElement;
     for (const auto& [cover, what] : cases) {
         SCOPED_TRACE(what);
         auto& root = GameObject::Create("Root");
@@ -677,7 +682,7 @@ TEST_F(DisplayTest, InterfaceHiddenUnderOpaquePanelsIsLeftOutUnseen) {
         for (bool shortcuts : {false, true}) {
             detail::GlRenderer::interfaceShortcuts = shortcuts;
             frames[shortcuts] = Frame();
-            hidden[shortcuts] = detail::GlRenderer::interfacePiecesHidden;
+            hidden[shortcuts] = Gl().interfacePiecesHidden();
         }
         detail::GlRenderer::interfaceShortcuts = true;
         int differ = 0;
@@ -691,6 +696,110 @@ TEST_F(DisplayTest, InterfaceHiddenUnderOpaquePanelsIsLeftOutUnseen) {
             EXPECT_GT(hidden[1], 0) << "something was left out";
         else
             EXPECT_EQ(hidden[1], 0) << "it shows through";
+        Destroy(root);
+        Frame();
+    }
+}
+
+// Pieces of one kind are drawn together only where nothing drawn between
+// them can touch their pixels: panels side by side or edge to edge take
+// fewer draws, stacked, masked or later-canvas ones keep their order; the
+// pixels are those of drawing every piece in turn either way.
+TEST_F(DisplayTest, InterfaceDrawnTogetherOnlyWhereNothingBetweenOverlaps) {
+    Camera& cam = MainCamera({0, 0, 6});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0.2f, 0.6f, 0.3f, 1};
+    enum Layout { kSideBySide, kEdgeToEdge, kStacked, kRadialsOverPanels, kLaterCanvas, kMasked };
+    const std::pair<Layout, const char*> cases[] = {
+        {kSideBySide, "rounded panels with labels and dials, side by side"},
+        {kEdgeToEdge, "plain and textured panels edge to edge"},
+        {kStacked, "plain and rounded panels stacked"},
+        {kRadialsOverPanels, "dials reaching over the next panel"},
+        {kLaterCanvas, "a later canvas over the first"},
+        {kMasked, "panels in two masks"}};
+    // See-through, and each of its own colour, so any change of order shows.
+    int made = 0;
+    const auto panel = [&](Transform& parent, glm::vec2 at, glm::vec2 size, bool rounded) -> Image& {
+        auto& img = UiElement(parent, "Panel", at, size).AddComponent<Image>();
+        const float k = float(made++ % 7) / 7.f;
+        img.color = {0.2f + 0.7f * k, 0.9f - 0.6f * k, 0.5f, 0.55f};
+        if (rounded) {
+            img.sprite = Sprite::Builtin(BuiltinSprite::RoundedRect);
+            img.type = ImageType::Sliced;
+        }
+        return img;
+    };
+    const auto dial = [&](Transform& parent, glm::vec2 at, float size) {
+        auto& img = panel(parent, at, {size, size}, false);
+        img.sprite = Sprite::Builtin(BuiltinSprite::Circle);
+        img.type = ImageType::Filled;
+        img.fillMethod = FillMethod::Radial360;
+        img.SetFillAmount(0.7f);
+    };
+    for (const auto& [layout, what] : cases) {
+        SCOPED_TRACE(what);
+        auto& root = GameObject::Create("Root");
+        auto& under = GameObject::Create("Under", &root.transform());
+        under.AddComponent<Canvas>();
+        Transform& t = under.transform();
+        switch (layout) {
+            case kSideBySide:
+                for (int i = 0; i < 6; ++i) {
+                    const glm::vec2 at(-600.f + float(i % 3) * 600.f, i < 3 ? 250.f : -250.f);
+                    Image& p = panel(t, at, {560, 440}, true);
+                    auto& label = UiElement(p.transform(), "Label", {0, 60}, {500, 200});
+                    label.AddComponent<Text>().text = "<b>PANEL</b> " + std::to_string(i);
+                    label.GetComponent<Text>()->fontSize = 70;
+                    dial(p.transform(), {0, -120}, 150);
+                }
+                break;
+            case kEdgeToEdge:
+                for (int i = 0; i < 6; ++i) panel(t, {-750.f + float(i) * 300.f, 0}, {300, 600}, i % 2 == 1);
+                break;
+            case kStacked:
+                for (int i = 0; i < 6; ++i) panel(t, {-500.f + float(i) * 180.f, 200.f - float(i) * 80.f}, {700, 500}, i % 2 == 1);
+                break;
+            case kRadialsOverPanels:
+                for (int i = 0; i < 4; ++i) {
+                    panel(t, {-675.f + float(i) * 450.f, 0}, {400, 400}, false);
+                    dial(t, {-450.f + float(i) * 450.f, 0}, 300);
+                }
+                break;
+            case kLaterCanvas: {
+                auto& over = GameObject::Create("Over", &root.transform());
+                over.AddComponent<Canvas>().sortingOrder = 5;
+                for (int i = 0; i < 3; ++i) {
+                    panel(t, {-500.f + float(i) * 500.f, 100}, {600, 500}, i == 1);
+                    panel(over.transform(), {-250.f + float(i) * 500.f, -100}, {600, 500}, i != 1);
+                }
+                break;
+            }
+            case kMasked:
+                for (int m = 0; m < 2; ++m) {
+                    auto& mask = UiElement(t, "Mask", {m == 0 ? -450.f : 450.f, 0}, {700, 800});
+                    mask.AddComponent<RectMask2D>();
+                    for (int i = 0; i < 3; ++i) panel(mask.transform(), {-300.f + float(i) * 300.f, 0}, {280, 1000}, false);
+                }
+                break;
+        }
+        Frame();
+        std::shared_ptr<Texture2D> frames[2];
+        int draws[2] = {0, 0};
+        for (bool shortcuts : {false, true}) {
+            detail::GlRenderer::interfaceShortcuts = shortcuts;
+            Frame();  // label pictures from the second frame on
+            frames[shortcuts] = Frame();
+            draws[shortcuts] = display_->drawCalls();
+        }
+        detail::GlRenderer::interfaceShortcuts = true;
+        int differ = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x)
+                differ += !Near(frames[0]->GetPixel(x, y), glm::vec3(frames[1]->GetPixel(x, y)), 1.5f / 255.f);
+        EXPECT_EQ(differ, 0) << "pixels that differ from drawing each piece in turn";
+        if (layout == kSideBySide || layout == kEdgeToEdge) {
+            EXPECT_LE(draws[1] * 2, draws[0]) << "drawn together";
+        }
         Destroy(root);
         Frame();
     }
