@@ -1,15 +1,23 @@
 // The interface's share of a frame, headless: what the event system and the
 // renderer ask of it (layout before the pointer is handled, a hover ray, the
 // layout again before drawing), on a menu-like fixture and on the real
-// scenes, in a steady frame and in one where a single label changes.
+// scenes, in a steady frame and in one where a single label changes; and,
+// offscreen, the floor of its pixels: a screen of see-through quads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -18,6 +26,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
+#include "bench/OffscreenDisplay.h"
+#include "bench/Stats.h"
 #include "scenes/BuildList.h"
 
 using namespace engine;
@@ -143,5 +153,85 @@ void BM_InterfaceSceneFrame(benchmark::State& state) {
     Prefs::Close();
 }
 BENCHMARK(BM_InterfaceSceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The floor of the interface's pixels on this driver: one screen of
+// see-through quads over the bare path (a camera clearing to a colour, no
+// layer), against the bare path in the same run, in alternating blocks of
+// frames. 0: one quad of colour alone (the plain program); 1: one quad
+// reading a texture on every pixel; 2: the same texture in the 6 x 4 places
+// of the render fixture's panels, edge to edge. "ms/Mpx" is what the quads add
+// per million pixels, to set against what a real interface adds for its own.
+void BM_InterfaceScreenOfQuadsVsBare(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    Runtime rt;
+    auto display = bench::OpenOffscreenDisplay(state);
+    if (!display) return;
+    auto& cam = GameObject::Create("Bare Camera");
+    cam.tag = "MainCamera";
+    Camera& bare = cam.AddComponent<Camera>();
+    bare.clearWithSky = false;
+    bare.cullingMask = 0;
+    auto texture = Texture2D::Create(64, 64);
+    texture->Fill({0.8f, 0.8f, 0.8f, 1});
+    texture->Apply();
+    const auto sprite = Sprite::Create(texture);
+    auto& root = GameObject::Create("Quads");
+    root.AddComponent<Canvas>();
+    const int columns = kind == 2 ? 6 : 1, rows = kind == 2 ? 4 : 1;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            auto& quad = GameObject::Create("Quad", &root.transform());
+            auto& r = quad.AddComponent<RectTransform>();
+            r.anchorMin = {float(i) / float(columns), float(j) / float(rows)};
+            r.anchorMax = {float(i + 1) / float(columns), float(j + 1) / float(rows)};
+            r.sizeDelta = {0, 0};
+            auto& img = quad.AddComponent<Image>();
+            img.color = {0, 0, 0, 0.5f};
+            if (kind > 0) img.sprite = sprite;
+        }
+    rt.RunFrames(3);
+    // Wall time, and the main thread's own time: the driver's drawing is on
+    // it when the rasteriser runs without threads (LP_NUM_THREADS=0), and
+    // that clock does not count the time other programs take the core.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    std::vector<double> wall[2], own[2];
+    for (auto _ : state)
+        for (int block = 0; block < 6; ++block)
+            for (bool shown : {false, true}) {
+                root.SetActive(shown);
+                rt.RunFrames(2);  // past the switch
+                for (int f = 0; f < 10; ++f) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    const double c0 = threadMs();
+                    rt.Step(1.f / 60);
+                    own[shown].push_back(threadMs() - c0);
+                    wall[shown].push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                }
+            }
+    const double b = bench::Median(wall[0]), q = bench::Median(wall[1]);
+    const double mpx = 1280.0 * 720.0 / 1e6;
+    state.counters["bare ms"] = b;
+    state.counters["frame ms"] = q;
+    state.counters["ratio"] = q / std::max(b, 1e-6);
+    state.counters["ms/Mpx"] = (q - b) / mpx;
+    state.counters["thread ms/Mpx"] = (bench::Median(own[1]) - bench::Median(own[0])) / mpx;
+    state.counters["draws"] = double(display->drawCalls());
+}
+BENCHMARK(BM_InterfaceScreenOfQuadsVsBare)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

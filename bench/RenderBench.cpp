@@ -31,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTree.h"
 #include "scenes/BuildList.h"
+#include "bench/OffscreenDisplay.h"
 #include "bench/Stats.h"
 
 using namespace engine;
@@ -96,18 +97,7 @@ void BuildScene() {
     }
 }
 
-// 1280x720 off-screen without vsync; null (and the benchmark skipped) without one.
-std::unique_ptr<Display> OpenDisplay(benchmark::State& state) {
-    DisplayOptions o;
-    o.offscreen = true;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    std::string error;
-    auto display = Display::Open(o, &error);
-    if (!display) state.SkipWithError(("no display: " + error).c_str());
-    return display;
-}
+std::unique_ptr<Display> OpenDisplay(benchmark::State& state) { return bench::OpenOffscreenDisplay(state); }
 
 void BM_RenderFixtureFrame(benchmark::State& state) {
     Runtime rt;
