@@ -118,8 +118,9 @@ void Cap(Builder& b, float y, float radius, int segments, float ny) {
 }
 
 // A round shape at the asked resolution, then coarser copies of it: about
-// 0.7 of the segments and rings per level (a head seen across the cabin
-// wants one between the full ball and half of it), down to a hexagon around.
+// 0.8 of the segments and rings per level, down to a hexagon around. Steps
+// this fine let a mesh draw close to the fewest triangles its size on screen
+// allows (at 0.7 a step, a third more than needed on average).
 // `build(segments, rings)` makes one copy and returns how far it lies from
 // the true surface.
 template <typename Build>
@@ -127,8 +128,8 @@ void RoundWithLevels(Builder& b, int segments, int rings, int minRings, Build bu
     build(segments, rings);
     int lastSegments = segments, lastRings = rings;
     float factor = 1.f;
-    for (int k = 1; k <= 5; ++k) {
-        factor *= 0.7f;
+    for (int k = 1; k <= 8; ++k) {
+        factor *= 0.8f;
         const int s = std::min(lastSegments, std::max(6, int(std::lround(float(segments) * factor))));
         const int r = std::min(lastRings, std::max(minRings, int(std::lround(float(rings) * factor))));
         if (s == lastSegments && r == lastRings) break;

@@ -286,7 +286,8 @@ TEST(MeshFactoryTest, LevelChosenBySizeOnScreenWithHysteresis) {
         EXPECT_EQ(ChooseLod(*sphere, 1.f, c.distance, ppu, c.previous), c.want)
             << "at " << c.distance << " m after level " << c.previous;
     // Scaled up, the same distance needs more detail.
-    const float d = at(e1, kLodPixelError * 0.5f);
+    // (Where level 1 is just fine enough, level 2 is not: the levels are about 1.6x apart in error.)
+    const float d = at(e1, kLodPixelError * kLodHysteresis * 0.95f);
     EXPECT_EQ(ChooseLod(*sphere, 1.f, d, ppu, 0), 1);
     EXPECT_EQ(ChooseLod(*sphere, 4.f, d, ppu, 0), 0);
     EXPECT_EQ(ChooseLod(*MeshFactory::Box(), 1.f, 1e6f, ppu, 0), 0);
