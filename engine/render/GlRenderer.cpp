@@ -307,12 +307,15 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteVertexArrays(1, &spriteVao_);
     glDeleteBuffers(1, &spriteVbo_);
-    glDeleteBuffers(1, &instanceVbo_);
+    for (const InstanceBuffer& b : instanceBuffers_) glDeleteBuffers(1, &b.id);
     glDeleteTextures(1, &whiteTexture_);
 }
 
 bool GlRenderer::Init(std::string* error) {
     checkEachPass_ = !epoxy_is_desktop_gl();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    softwareRaster_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
     // The common variant up front, so a shader that does not build fails here;
     // the others are built when a draw first needs them.
     if (!LitProgram(kLitLighting, error) ||
@@ -330,7 +333,8 @@ bool GlRenderer::Init(std::string* error) {
     if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
-    glGenBuffers(1, &instanceVbo_);
+    instanceBuffers_.resize(kInstanceBuffers);
+    for (InstanceBuffer& b : instanceBuffers_) glGenBuffers(1, &b.id);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     glEnableVertexAttribArray(kAttrPosition);
@@ -553,6 +557,7 @@ void GlRenderer::ForgetMesh(uint64_t id) {
 void GlRenderer::DrawFrame(int width, int height) {
     drawCalls_ = 0;
     meshTriangles_ = 0;
+    instancePass_ = 0;
     pointLitDraws_ = 0;
     PrepareInterface();
     EnsureTarget(screen_, width, height);
@@ -756,6 +761,12 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     const float pixelsPerUnit =
         0.5f * float(target.height) / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.f, 179.f)) * 0.5f);
     DrawMeshes(cam, viewProj, pixelsPerUnit, lights, false);
+    // A software rasteriser's threads start on the recorded triangles only at
+    // a flush; here they fill the meshes while this thread records the sky,
+    // effects and interface (about 1 ms of the fixture's frame on two threads
+    // or an idle machine). Not on a GPU: a mid-frame flush makes a phone's
+    // tiled GPU write its tiles out and read them back.
+    if (softwareRaster_) glFlush();
     // The sky sits at the far plane and is shaded only where no opaque
     // geometry is; before the outlines, which draw over it.
     if (sky) DrawSky(cam, viewProj, target);
@@ -1104,9 +1115,16 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         i = end;
     }
     if (!instances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
-                     GL_STREAM_DRAW);
+        InstanceBuffer& buffer = instanceBuffers_[instancePass_++ % instanceBuffers_.size()];
+        instanceVbo_ = buffer.id;
+        const size_t bytes = instances.size() * sizeof(float);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+        if (bytes > buffer.capacity) {
+            // Room to grow, so a few more copies next frame still fit.
+            buffer.capacity = bytes + bytes / 2;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer.capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
     }
     size_t nextInstance = 0;  // the next group's first copy in the instance buffer
     const LitLocations* loc = nullptr;
@@ -1271,7 +1289,8 @@ void GlRenderer::DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTa
 }
 
 void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
-    SpriteList list;
+    SpriteList& list = effects_;
+    list.Clear();
     const glm::mat4 invView = glm::inverse(cam.viewMatrix());
     const glm::vec3 right(invView[0]), up(invView[1]);
     const glm::vec3 camPos = cam.transform().position();
@@ -1301,7 +1320,6 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
         state.blend = tr->blend == BlendMode::Opaque ? BlendMode::Transparent : tr->blend;
         const auto& pts = tr->points();
         const size_t n = pts.size();
-        std::vector<SpriteVertex> strip;
         auto edge = [&](size_t i, glm::vec3& l, glm::vec3& r, glm::vec4& color) {
             const glm::vec3 prev = pts[i > 0 ? i - 1 : i].position,
                             next = pts[i + 1 < n ? i + 1 : i].position;

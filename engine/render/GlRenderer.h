@@ -176,8 +176,23 @@ private:
     GlProgram lit_[kLitVariants];
     LitLocations litLoc_[kLitVariants];
     uint64_t litFailed_ = 0;
-    GLuint instanceVbo_ = 0;              // the opaque pass's per-instance matrices
+    // The opaque passes' per-instance matrices: a buffer for each pass of a
+    // frame (one per camera), kept with its storage across frames. Filled in
+    // place: fresh storage every frame cost page faults in the driver, and
+    // one buffer rewritten by a later camera would wait for the earlier one's draws.
+    struct InstanceBuffer {
+        GLuint id = 0;
+        size_t capacity = 0;  // bytes
+    };
+    static constexpr size_t kInstanceBuffers = 4;  // cameras a frame before one waits
+    std::vector<InstanceBuffer> instanceBuffers_;
+    size_t instancePass_ = 0;             // the frame's opaque passes so far
+    GLuint instanceVbo_ = 0;              // the buffer of the pass being drawn
     std::vector<float> instanceScratch_;  // kept for its capacity
+    SpriteList effects_;                  // particles and trails; kept for its capacity
+    // Mesa's software rasterisers (llvmpipe): their raster threads start on
+    // a frame only when it is flushed.
+    bool softwareRaster_ = false;
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
     GlProgram sky_, sun_, stars_, outline_, sprite_, spriteAlpha_, spritePlain_;
     GlProgram present_;        // copies the screen target into the window

@@ -375,19 +375,22 @@ TEST_F(DisplayTest, CopiesDrawnTogetherLookAsWhenDrawnOneByOne) {
     Camera& cam = MainCamera({0, 0, 6});
     cam.clearWithSky = false;
     cam.backgroundColor = {0, 0, 0, 1};
-    enum Change { kNone, kOneDisabled, kOneOutOfMask, kOneRecoloured, kOneOutlined, kFogAndLamp };
+    enum Change { kNone, kOneDisabled, kOneOutOfMask, kOneRecoloured, kOneOutlined, kFogAndLamp, kTwiceAsMany };
     const std::pair<Change, const char*> cases[] = {
         {kNone, "as built"},          {kOneDisabled, "one renderer disabled"},
         {kOneOutOfMask, "one on a layer the camera does not see"},
         {kOneRecoloured, "one given another material"}, {kOneOutlined, "one outlined"},
-        {kFogAndLamp, "fog and a point light"}};
+        {kFogAndLamp, "fog and a point light"},
+        // Last: more copies than any frame before, so the matrices outgrow their buffer.
+        {kTwiceAsMany, "twice as many copies"}};
     auto build = [&](bool together, Change change, GameObject& root) {
         auto shared = Material::Create("Shared", {0.9f, 0.5f, 0.2f, 1});
         auto box = MeshFactory::Box();
         std::vector<MeshRenderer*> copies;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < (change == kTwiceAsMany ? 16 : 8); ++i) {
             auto& go = GameObject::Create("Copy", &root.transform());
-            go.transform().localPosition = {float(i % 4) * 1.6f - 2.4f, i < 4 ? 0.9f : -0.9f, -float(i % 3)};
+            go.transform().localPosition = {float(i % 4) * 1.6f - 2.4f + (i < 8 ? 0.f : 0.8f), i % 8 < 4 ? 0.9f : -0.9f,
+                                            -float(i % 3) - (i < 8 ? 0.f : 3.f)};
             go.transform().SetLocalEulerAngles({15.f * float(i), 30.f * float(i), 0.f});
             go.transform().localScale = i == 5 ? glm::vec3(-0.8f, 0.8f, 0.8f) : glm::vec3(0.6f + 0.05f * float(i));
             auto& mr = go.AddComponent<MeshRenderer>();
