@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/PlatformControls.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/WaypointMarker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -118,12 +120,6 @@ void AddFrameTimes(Runtime& rt, int frames, std::vector<double>& ms) {
     }
 }
 
-double MedianFrameMs(Runtime& rt, int frames) {
-    std::vector<double> ms;
-    AddFrameTimes(rt, frames, ms);
-    return bench::Median(ms);
-}
-
 // The floor of the draw path: a camera clearing to a colour.
 GameObject& BareCamera() {
     auto& bare = GameObject::Create("Bare Camera");
@@ -194,8 +190,48 @@ void BM_InterfaceFrameVsBare(benchmark::State& state) {
 }
 BENCHMARK(BM_InterfaceFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A running scene drawn through the bare path: every camera only clears to
+// its colour, and the interface and waypoint markers are off; Restore puts
+// back what it changed. The game keeps running, as the fixture's does in its
+// bare blocks.
+class BareView {
+public:
+    void Set() {
+        for (Camera* cam : Camera::allCameras()) {
+            cameras_.push_back({cam, cam->cullingMask, cam->clearWithSky});
+            cam->cullingMask = 0;
+            cam->clearWithSky = false;
+        }
+        for (Canvas* c : ActiveRootCanvases()) off_.push_back(c);
+        for (WaypointMarker* m : ComponentRegistry<WaypointMarker>::All())
+            if (m->isActiveAndEnabled()) off_.push_back(m);
+        for (Behaviour* b : off_) b->SetEnabled(false);
+    }
+    void Restore() {
+        for (const Saved& s : cameras_) {
+            s.camera->cullingMask = s.mask;
+            s.camera->clearWithSky = s.sky;
+        }
+        for (Behaviour* b : off_) b->SetEnabled(true);
+        cameras_.clear();
+        off_.clear();
+    }
+
+private:
+    struct Saved {
+        Camera* camera;
+        uint32_t mask;
+        bool sky;
+    };
+    std::vector<Saved> cameras_;
+    std::vector<Behaviour*> off_;
+};
+
 // The real "GameScene" on a first start, past the intro and the welcome
-// panel (the apron, the HUD, characters walking), against the same bare path.
+// panel (the apron, the HUD, characters walking), against the same scene
+// drawn through the bare path, in alternating blocks of frames as the
+// fixture's. "bare draws" shows that the bare blocks drew nothing the game
+// turned back on.
 void BM_GameSceneFrameVsBare(benchmark::State& state) {
     Audio::SetDefaultOutput(AudioOutput::Silent);
     Log::SetStderrEnabled(false);
@@ -209,12 +245,11 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
         SceneManager::SetBuildList(scenes::BuildList());
         auto display = OpenDisplay(state);
         if (!display) return;
-        BareCamera();
         rt.RunFrames(3);
-        double bareMs = 0, sceneMs = 0;
+        std::vector<double> bareMs, sceneMs;
+        int bareDraws = 0, triangles = 0, draws = 0, pointLit = 0;
         bool reached = true;
         for (auto _ : state) {
-            bareMs = MedianFrameMs(rt, 60);
             rt.LoadSceneNow(0);
             rt.LoadSceneNow(2);
             rt.RunFor(0.6f);
@@ -224,13 +259,28 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
                 reached = reached && b && b->Click();
                 rt.RunFor(0.5f);
             }
-            sceneMs = MedianFrameMs(rt, 60);
+            BareView bare;
+            for (int block = 0; block < 6; ++block)
+                for (bool scene : {false, true}) {
+                    if (!scene) bare.Set();
+                    rt.RunFrames(2);  // past the switch
+                    AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
+                    if (scene) {
+                        triangles = display->meshTriangles();
+                        draws = display->drawCalls();
+                        pointLit = display->pointLitDraws();
+                    } else {
+                        bareDraws = std::max(bareDraws, display->drawCalls());
+                        bare.Restore();
+                    }
+                }
         }
         if (!reached) state.SkipWithError("the intro's buttons were not found");
-        ReportAgainstBare(state, bareMs, sceneMs);
-        state.counters["triangles"] = double(display->meshTriangles());
-        state.counters["draws"] = double(display->drawCalls());
-        state.counters["point-lit draws"] = double(display->pointLitDraws());
+        ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
+        state.counters["triangles"] = double(triangles);
+        state.counters["draws"] = double(draws);
+        state.counters["point-lit draws"] = double(pointLit);
+        state.counters["bare draws"] = double(bareDraws);
     }
     Prefs::Close();
     Log::SetStderrEnabled(true);
