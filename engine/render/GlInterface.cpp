@@ -286,6 +286,7 @@ bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, Spr
     const float z = v[0].position.z;
     const glm::vec3 c[4] = {{float(x0), float(y0), z}, {float(x1), float(y0), z}, {float(x1), float(y1), z},
                             {float(x0), float(y1), z}};
+    std::copy(c, c + 4, kept.quad);
     out.Quad(c, {0, 0, 1, 1}, glm::vec4(1.f), kept.texture, false, state);
     ++labelPictures_;
     return true;
@@ -307,6 +308,12 @@ bool MayShareAPixel(const glm::vec4& a, bool aRect, const glm::vec4& b, bool bRe
 }
 
 }  // namespace
+
+bool GlRenderer::LabelPicture::Source::operator==(const Source& b) const {
+    return slot == b.slot && generation == b.generation && content == b.content && color == b.color &&
+           tint == b.tint && rect == b.rect && pixelsPerUnit == b.pixelsPerUnit && alpha == b.alpha &&
+           toWorld == b.toWorld && SameState(state, b.state) && atlasGeneration == b.atlasGeneration;
+}
 
 int GlRenderer::ArrangeOverlay(size_t lists, SpriteList& out) {
     // Every list in pieces, in drawing order: a rectangle drawn as two
@@ -437,42 +444,83 @@ void GlRenderer::ForgetUnusedLabels() {
 void GlRenderer::BuildText(const UiNode& node, Text& text, float ppu, const glm::mat4& toWorld, float alpha,
                            bool screen, const SpriteBatch& state, SpriteList& out) {
     const Rect& r = node.localRect;
+    if (focusedFieldsFrame_ != framesDrawn_) {
+        focusedFieldsFrame_ = framesDrawn_;
+        focusedFields_.clear();
+        for (Selectable* s : ComponentRegistry<Selectable>::All())
+            if (auto* field = dynamic_cast<InputField*>(s); field && field->isFocused() && field->textComponent)
+                focusedFields_.push_back({field->textComponent.get(), field});
+    }
+    const InputField* field = nullptr;
+    for (const auto& [shown, f] : focusedFields_)
+        if (shown == &text) {
+            field = f;
+            break;
+        }
+    const bool caret = field && std::fmod(Time::unscaledTime() - field->caretBlinkStart(), 1.06f) <= 0.53f;
+
+    // A screen label drawn from the same as last frame (words, shape,
+    // colours, rect, place, mask, glyph atlas) is its picture's quad again
+    // (but for the caret, which needs the layout).
+    LabelPicture::Source source;
+    const bool pictured = screen && interfaceShortcuts;
+    if (pictured) {
+        source.slot = text.handleSlot();
+        source.generation = text.handleGeneration();
+        source.content = text.contentVersion();
+        source.color = text.color;
+        source.tint = text.transitionTint;
+        source.rect = r;
+        source.pixelsPerUnit = ppu;
+        source.alpha = alpha;
+        source.toWorld = toWorld;
+        source.state = state;
+        source.atlasGeneration = glyphs_.generation();
+        if (auto found = labels_.find(&text);
+            !caret && found != labels_.end() && found->second.drawn && found->second.drawnFrom == source) {
+            LabelPicture& kept = found->second;
+            kept.lastFrame = framesDrawn_;
+            out.Quad(kept.quad, {0, 0, 1, 1}, glm::vec4(1.f), kept.texture, false, state);
+            ++labelPictures_;
+            return;
+        }
+    }
+
     const int pixelSize = std::clamp(int(std::lround(float(text.ResolvedFontSize()) * ppu)), 1, 512);
     const auto layout = LayoutText(text.runs(), text.style(pixelSize), r.size() * ppu);
-    if (screen && interfaceShortcuts) {
+    if (pictured) {
         labelGlyphs_.Clear();
         AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state,
                       labelGlyphs_);
-        if (!AddLabelPicture(text, state, out))
+        const bool drawn = AddLabelPicture(text, state, out);
+        if (!drawn)
             for (const SpriteBatch& b : labelGlyphs_.batches)
                 out.Add(&labelGlyphs_.vertices[b.first], b.count, b.texture, b.alphaTexture, b);
+        if (auto found = labels_.find(&text); found != labels_.end()) {
+            found->second.drawn = drawn;
+            found->second.drawnFrom = source;
+        }
     } else {
         AddTextGlyphs(layout.glyphs, pixelSize, ppu, r.min(), toWorld, alpha, text.transitionTint, state, out);
     }
+    if (!caret) return;
 
     // A blinking caret after the text of a focused input field.
-    for (Selectable* s : ComponentRegistry<Selectable>::All()) {
-        auto* field = dynamic_cast<InputField*>(s);
-        if (!field || !field->isFocused() || field->textComponent.get() != &text) continue;
-        if (std::fmod(Time::unscaledTime() - field->caretBlinkStart(), 1.06f) > 0.53f) break;
-        const float ascent = Fonts::Ascent(false, pixelSize), line = Fonts::LineHeight(false, pixelSize);
-        glm::vec2 pen;
-        if (!layout.glyphs.empty()) {
-            const auto& last = layout.glyphs.back();
-            pen = {last.pen.x + last.advance, last.pen.y};
-        } else {
-            const int a = int(text.alignment);
-            pen = {r.width * ppu * float(a % 3) * 0.5f,
-                   r.height * ppu - (r.height * ppu - line) * float(a / 3) * 0.5f - ascent};
-        }
-        const glm::vec2 lo = r.min() + glm::vec2(pen.x, pen.y + ascent - line) / ppu;
-        const glm::vec2 hi =
-            r.min() + glm::vec2(pen.x + std::max(2.f, pixelSize / 12.f), pen.y + ascent) / ppu;
-        glm::vec4 color = text.color * text.transitionTint;
-        color.a *= alpha;
-        AddRect(out, Mapper{toWorld}, lo, hi, {0, 0, 1, 1}, color, whiteTexture_, state);
-        break;
+    const float ascent = Fonts::Ascent(false, pixelSize), line = Fonts::LineHeight(false, pixelSize);
+    glm::vec2 pen;
+    if (!layout.glyphs.empty()) {
+        const auto& last = layout.glyphs.back();
+        pen = {last.pen.x + last.advance, last.pen.y};
+    } else {
+        const int a = int(text.alignment);
+        pen = {r.width * ppu * float(a % 3) * 0.5f,
+               r.height * ppu - (r.height * ppu - line) * float(a / 3) * 0.5f - ascent};
     }
+    const glm::vec2 lo = r.min() + glm::vec2(pen.x, pen.y + ascent - line) / ppu;
+    const glm::vec2 hi = r.min() + glm::vec2(pen.x + std::max(2.f, pixelSize / 12.f), pen.y + ascent) / ppu;
+    glm::vec4 color = text.color * text.transitionTint;
+    color.a *= alpha;
+    AddRect(out, Mapper{toWorld}, lo, hi, {0, 0, 1, 1}, color, whiteTexture_, state);
 }
 
 void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& targetSize, SpriteList& out) {

@@ -29,6 +29,7 @@ class Sprite;
 class Texture2D;
 class RenderTexture;
 class Text;
+class InputField;
 struct UiNode;
 
 namespace detail {
@@ -240,12 +241,30 @@ private:
         GLuint texture = 0;  // 0 until the glyphs stand still for a frame
         bool glyphsOverlap = false;  // drawn glyph by glyph: a picture cannot blend one over another
         int lastFrame = 0;
+        // What the picture was last drawn from, and where: a label drawn
+        // from the same again is that quad again, with no layout.
+        struct Source {
+            uint32_t slot = 0, generation = 0, content = 0;
+            glm::vec4 color{0.f}, tint{0.f};
+            Rect rect;
+            float pixelsPerUnit = 0.f, alpha = 0.f;
+            glm::mat4 toWorld{0.f};
+            SpriteBatch state;
+            uint64_t atlasGeneration = 0;
+            bool operator==(const Source& other) const;
+        };
+        Source drawnFrom;
+        bool drawn = false;  // drawnFrom and quad hold
+        glm::vec3 quad[4]{};
     };
     std::unordered_map<const Text*, LabelPicture> labels_;
     SpriteList labelGlyphs_;        // kept for their capacity
     LabelPicture labelScratch_;
     std::vector<uint8_t> labelPixels_;
     int labelPictures_ = 0;  // this frame's, so far
+    // The texts of focused input fields (they draw a caret), found once a frame.
+    std::vector<std::pair<const Text*, const InputField*>> focusedFields_;
+    int focusedFieldsFrame_ = -1;
     int labelPicturesDrawn_ = 0;
     int interfacePiecesHidden_ = 0;
     // The screen layer's lists of a frame (the markers', then each screen

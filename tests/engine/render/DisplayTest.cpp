@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "support/ScopedTempDir.h"
@@ -580,7 +581,10 @@ TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
         text.color = {1, 1, 1, 1};
         text.lineSpacing = 1.f;
         text.alignment = TextAnchor::MiddleCenter;
+        text.bold = false;
+        text.transitionTint = glm::vec4(1.f);
         lr.anchoredPosition = {0, 0};
+        lr.sizeDelta = {0, 0};
         group.alpha = 1.f;
     };
     const std::pair<const char*, std::function<void()>> cases[] = {
@@ -593,6 +597,10 @@ TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
         {"moved by part of a pixel", [&] { lr.anchoredPosition = {3, 1}; }},
         {"faded by its group", [&] { group.alpha = 0.5f; }},
         {"aligned otherwise", [&] { text.alignment = TextAnchor::LowerRight; }},
+        {"bold", [&] { text.bold = true; }},
+        {"lines spaced out", [&] { text.lineSpacing = 1.5f; }},
+        {"tinted as a pressed control", [&] { text.transitionTint = {0.7f, 0.7f, 0.7f, 1}; }},
+        {"narrower, so the lines wrap anew", [&] { lr.sizeDelta = {-1000, 0}; }},
     };
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);
@@ -702,6 +710,44 @@ TEST_F(DisplayTest, InterfaceHiddenUnderOpaquePanelsIsLeftOutUnseen) {
         Destroy(root);
         Frame();
     }
+}
+
+// A focused input field draws a caret after its text, blinking: on in every
+// frame of the first half second (the label's picture is reused then too),
+// off in the next, and gone when the field lets go.
+TEST_F(DisplayTest, FocusedInputFieldBlinksACaretAfterItsText) {
+    Camera& cam = MainCamera({0, 0, 6});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& canvasGo = GameObject::Create("Hud");
+    canvasGo.AddComponent<Canvas>();
+    auto& fieldGo = UiElement(canvasGo.transform(), "Field", {0, 0}, {1600, 300});
+    auto& label = UiElement(fieldGo.transform(), "Label", {0, 0}, {1600, 300});
+    auto& text = label.AddComponent<Text>();
+    text.fontSize = 120;
+    text.alignment = TextAnchor::MiddleCenter;
+    auto& field = fieldGo.AddComponent<InputField>();
+    field.textComponent = &text;
+    field.SetText("AB");
+    Frame();
+    const auto lit = [](const Texture2D& f) {
+        int n = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x) n += f.GetPixel(x, y).r > 0.5f;
+        return n;
+    };
+    const int unfocused = lit(*Frame());
+    field.ActivateInputField();
+    int on[3], off = 0;
+    for (int& n : on) n = lit(*Frame());
+    for (int i = 0; i < 40; ++i) rt.Step(1.f / 60);  // past half a second
+    off = lit(*Frame());
+    field.DeactivateInputField();
+    const int after = lit(*Frame());
+    for (int n : on) EXPECT_GT(n, unfocused + 20) << "the caret shows";
+    EXPECT_EQ(off, unfocused) << "blinked off";
+    EXPECT_EQ(after, unfocused);
+    Destroy(canvasGo);
 }
 
 // Pieces of one kind are drawn together only where nothing drawn between
