@@ -64,6 +64,11 @@ bool ChildShapesInteract(const btCollisionShape* s0, const btCollisionShape* s1)
 
 class FilteringDispatcher : public btCollisionDispatcher {
 public:
+    // How far apart two objects' bounds may be and still hold a contact
+    // point: the largest contact breaking distance of anything that moves
+    // (a pair's is the smaller of its two), with room for a point that slid
+    // sideways as far again. Only grows.
+    btScalar reach = 0;
     FilteringDispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
         : btCollisionDispatcher(config), world_(world) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -80,6 +85,28 @@ public:
 private:
     const PhysicsWorld& world_;
 };
+
+// A broadphase pair stays while the two objects' padded bounds overlap,
+// which in a pile is about twice as many pairs as touch. When their actual
+// bounds lie further apart than any contact reaches, the narrowphase would
+// find no point and drop every one it kept: the pair is skipped, and its
+// algorithm and manifold (some 900 bytes, read every step) are given back
+// until the two come close again.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    const btScalar r = static_cast<FilteringDispatcher&>(dispatcher).reach;
+    const btVector3 pad(r, r, r);
+    if (TestAabbAgainstAabb2(a->m_aabbMin - pad, a->m_aabbMax + pad, b->m_aabbMin, b->m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+}
 
 bool IsDescendantOf(const Transform& t, const Transform& ancestor) {
     return t.IsChildOf(ancestor);
@@ -118,6 +145,7 @@ PhysicsWorld::PhysicsWorld() {
     gCompoundChildShapePairCallback = &ChildShapesInteract;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), *this);
+    dispatcher_->setNearCallback(&NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -601,6 +629,7 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
         obj->setCollisionFlags(flags);
         obj->setActivationState(o.kind == ObjectKind::Controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         obj->setUserPointer(&o);
+        if (o.kind == ObjectKind::Controller) WidenReach(*s.shape);
         // Triggers push nothing (the dispatcher refuses their pairs), but the
         // broadphase keeps their pairs: that is where their overlaps come from.
         if (o.kind == ObjectKind::Trigger)
@@ -675,6 +704,7 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     body->setCollisionFlags(flags);
     if (b.kinematic) body->setActivationState(DISABLE_DEACTIVATION);
     body->setUserPointer(&o);
+    WidenReach(*shape);
     world_->addRigidBody(body.get());
     ++broadphaseChanges_;
     o.object = std::move(body);
@@ -697,6 +727,15 @@ void PhysicsWorld::Rebuild(PhysObject& o) {
     }
     rb.pendingVelocity_ = glm::vec3(0.f);
     rb.pendingAngularVelocity_ = glm::vec3(0.f);
+}
+
+void PhysicsWorld::WidenReach(const btCollisionShape& shape) {
+    // Bullet keeps a point up to the breaking distance along the normal and
+    // as far again sideways: 1.5 covers the diagonal.
+    const btScalar breaking =
+        std::max(gContactBreakingThreshold, shape.getContactBreakingThreshold(gContactBreakingThreshold));
+    auto& d = static_cast<FilteringDispatcher&>(*dispatcher_);
+    d.reach = std::max(d.reach, btScalar(1.5) * breaking);
 }
 
 void PhysicsWorld::ApplySettings(BodySlot& b) {

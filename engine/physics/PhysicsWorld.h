@@ -256,6 +256,9 @@ private:
     void UpdateBounds(btCollisionObject* obj);
     void WakeTouching(const btCollisionObject* obj);
     void ApplySettings(BodySlot& b);
+    // Takes in a moving object's shape: how far apart pairs of bounds can be
+    // and still touch (see NearCallback).
+    void WidenReach(const btCollisionShape& shape);
     void CleanPairs(PhysObject* o);
     BodySlot* FindOwner(const GameObject& go) const;
     // After a step only transforms can have changed (no game code ran):

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/PhysicsSystem.h"
 
 using namespace physics_test;
 
@@ -146,6 +147,61 @@ TEST_F(PhysicsTest, ChildCollidersMakeOneCompoundBody) {
     EXPECT_NEAR(glm::length(rb.velocity()), 0.f, 0.05f);
     EXPECT_NEAR(GameObject::Find("left")->transform().position().y, 0.2f, 0.02f);
     EXPECT_NEAR(GameObject::Find("right")->transform().position().y, 0.2f, 0.02f);
+}
+
+// Boxes standing a few centimetres apart are paired by the broadphase (its
+// bounds are padded) but hold no contact storage between them; it is made
+// when they meet and given back when they part, and they are told of both.
+TEST_F(PhysicsTest, NeighboursApartHoldNoContactStorageUntilTheyMeet) {
+    Floor();
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 4; ++i) row.push_back(&Box("b" + std::to_string(i), {0.5f * float(i), 0.2f, 0}, glm::vec3(0.4f)));
+    for (GameObject* b : row) Body(*b);
+    Log(*row[0]);
+    const struct {
+        const char* what;
+        float gap;  // between the first box and the second
+        size_t manifolds;
+        size_t enters, exits;  // the first box told of the second
+    } phases[] = {
+        {"apart", 0.1f, 4, 0, 0},
+        {"pushed together", 0.f, 5, 1, 0},
+        {"apart again", 0.1f, 4, 0, 1},
+    };
+    for (const auto& p : phases) {
+        SCOPED_TRACE(p.what);
+        Take();
+        row[0]->transform().SetPosition({0.5f - 0.4f - p.gap, 0.2f, 0});
+        Steps(10);
+        const PhysicsCounts c = PhysicsSystem::Ensure().counts();
+        // Each box has its pair with the floor; neighbours are paired too.
+        EXPECT_GE(c.broadphasePairs, 7u);
+        EXPECT_EQ(c.manifolds, p.manifolds);
+        EXPECT_EQ(Count("b0:CollisionEnter:b1"), p.enters);
+        EXPECT_EQ(Count("b0:CollisionExit:b1"), p.exits);
+    }
+}
+
+// A heap of boxes three high settles on its layers: nothing sinks into the
+// box below or through it, whichever pairs touch.
+TEST_F(PhysicsTest, AHeapOfBoxesRestsOnItsLayers) {
+    Floor();
+    std::vector<std::pair<Transform*, float>> boxes;  // with the height it should rest at
+    for (int layer = 0; layer < 3; ++layer)
+        for (int cell = 0; cell < 9; ++cell) {
+            const float rest = 0.2f + 0.4f * float(layer);
+            GameObject& b = Box("b" + std::to_string(layer * 9 + cell),
+                                {0.42f * float(cell % 3), rest + 0.01f * float(layer + 1), 0.42f * float(cell / 3)},
+                                glm::vec3(0.4f));
+            Body(b);
+            boxes.emplace_back(&b.transform(), rest);
+        }
+    Steps(150);
+    for (const auto& [t, rest] : boxes) {
+        SCOPED_TRACE(t->gameObject().name);
+        EXPECT_NEAR(t->position().y, rest, 0.02f);
+        EXPECT_GT(std::abs(t->rotation().w), 0.999f);  // still upright
+    }
 }
 
 TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
