@@ -344,7 +344,7 @@ CabinParts BuildCabin(Transform& root, engine::Button* placeButton) {
     BuildBagsAndDropPoints(c, parts, placeButton);
     parts.mainDoor = &BuildCabinDoor(c);
 
-    auto& start = Marker("missionStartPoint", c, {0.f, kCabinFloorY + kMarkerLift, kDoorZ + 1.2f}, 180.f);
+    auto& start = Marker("missionStartPoint", c, {0.f, kCabinFloorY + kPlayerStartLift, kDoorZ + 1.2f}, 180.f);
     parts.missionStartPoint = &start.transform();
     Marker("scenarioStandDoor", c, {0.f, kCabinFloorY + kMarkerLift, kDoorZ + 1.8f}, 90.f);
     return parts;

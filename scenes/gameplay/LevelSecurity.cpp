@@ -207,7 +207,7 @@ SecurityParts BuildSecurityArea(Transform& root) {
     parts.acceptedPoint = &Marker("acceptedPoint", a, {-9.6f, 0.f, kLaneZ}, -90.f).transform();
     parts.rejectedPoint = &Marker("rejectedPoint", a, {kSpotX - 2.f, 0.f, kLaneZ + 5.6f}, 180.f).transform();
     parts.preMissionSpawnPoint =
-        &Marker("preMissionSpawnPoint", a, {kSpotX + 1.f, kMarkerLift, kLaneZ - 4.6f}, 170.f).transform();
+        &Marker("preMissionSpawnPoint", a, {kSpotX + 1.f, kPlayerStartLift, kLaneZ - 4.6f}, 170.f).transform();
     Marker("scenarioStandSecurity", a, {kSpotX, kMarkerLift, kLaneZ - 2.7f}, 0.f);
     Marker("scenarioStandScanner", a, {kSpotX + 2.4f, kMarkerLift, kLaneZ - 4.1f}, 0.f);
 
