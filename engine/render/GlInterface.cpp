@@ -24,6 +24,8 @@ namespace engine::detail {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Label pictures' pages: texels a side, texels between pictures, how many.
+constexpr int kLabelPage = 1024, kGap = 1, kMaxSharedPages = 4;
 
 struct Mapper {
     glm::mat4 m;
@@ -200,6 +202,84 @@ void GlRenderer::AddTextGlyphs(const std::vector<PlacedGlyph>& glyphs, int pixel
     }
 }
 
+GlRenderer::LabelPages::~LabelPages() {
+    for (const LabelPage& p : pages)
+        if (p.texture) glDeleteTextures(1, &p.texture);
+}
+
+int GlRenderer::PlaceLabelPicture(int w, int h, int& x, int& y) {
+    // Rows of pictures a texel apart on pages of kLabelPage texels; a page
+    // whose pictures are all gone starts again from its corner. A picture
+    // larger than a page gets a page of its own, given back with it.
+    auto& pages = labelPages_.pages;
+    const auto make = [&](int width, int height) {
+        size_t i = 0;
+        while (i < pages.size() && pages[i].texture) ++i;
+        if (i == pages.size()) pages.emplace_back();
+        LabelPage& p = pages[i];
+        p = LabelPage{};
+        p.width = width;
+        p.height = height;
+        glGenTextures(1, &p.texture);
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return int(i);
+    };
+    if (w > kLabelPage || h > kLabelPage) {
+        const int i = make(w, h);
+        pages[size_t(i)].own = true;
+        pages[size_t(i)].pictures = 1;
+        x = y = 0;
+        return i;
+    }
+    const int area = (w + kGap) * (h + kGap);
+    const auto fit = [&](LabelPage& p) {
+        if (p.pictures == 0) p.x = p.y = p.rowHeight = 0;
+        if (p.x + w > p.width) {
+            p.x = 0;
+            p.y += p.rowHeight + kGap;
+            p.rowHeight = 0;
+        }
+        if (p.y + h > p.height) return false;
+        x = p.x, y = p.y;
+        p.x += w + kGap;
+        p.rowHeight = std::max(p.rowHeight, h);
+        ++p.pictures;
+        labelLiveArea_ += area;
+        return true;
+    };
+    int shared = 0;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].texture && !pages[i].own) {
+            ++shared;
+            if (fit(pages[i])) return int(i);
+        }
+    if (shared < kMaxSharedPages) {
+        const int i = make(kLabelPage, kLabelPage);
+        if (fit(pages[size_t(i)])) return i;
+    }
+    // Full, and mostly of pictures of labels gone or changed: all are made
+    // again, packed, from the next frame (this frame's quads still read the
+    // pages). Full of live ones, this label is drawn glyph by glyph.
+    if (labelLiveArea_ * 2 < kMaxSharedPages * kLabelPage * kLabelPage) repackLabelPages_ = true;
+    return -1;
+}
+
+void GlRenderer::FreeLabelPicture(LabelPicture& picture) {
+    if (picture.page < 0) return;
+    LabelPage& p = labelPages_.pages[size_t(picture.page)];
+    picture.page = -1;
+    picture.drawn = false;
+    if (!p.own) labelLiveArea_ -= (picture.size.x + kGap) * (picture.size.y + kGap);
+    if (--p.pictures > 0 || !p.own) return;
+    glDeleteTextures(1, &p.texture);
+    p = LabelPage{};
+}
+
 bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, SpriteList& out) {
     const auto& v = labelGlyphs_.vertices;
     if (v.empty() || labelGlyphs_.batches.size() != 1) return false;
@@ -244,13 +324,12 @@ bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, Spr
         kept.atlas = next.atlas;
         kept.atlasGeneration = next.atlasGeneration;
         kept.glyphsOverlap = false;
-        if (kept.texture) glDeleteTextures(1, &kept.texture);
-        kept.texture = 0;
+        FreeLabelPicture(kept);
         return false;
     }
     if (kept.glyphsOverlap) return false;
     const int w = x1 - x0, h = y1 - y0;
-    if (!kept.texture) {
+    if (kept.page < 0) {
         const auto& p = kept.places;
         for (size_t a = 0; a < p.size() && !kept.glyphsOverlap; a += 6)
             for (size_t b = a + 6; b < p.size(); b += 6)
@@ -260,6 +339,10 @@ bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, Spr
                     break;
                 }
         if (kept.glyphsOverlap) return false;
+        int x = 0, y = 0;
+        const int pageIndex = PlaceLabelPicture(w, h, x, y);
+        if (pageIndex < 0) return false;
+        kept.size = {w, h};
         // What the glyph program writes: the colour, and its alpha times the coverage.
         const auto byte = [](float x) { return uint8_t(std::lround(std::clamp(x, 0.f, 1.f) * 255.f)); };
         labelPixels_.assign(size_t(w) * h * 4, 0);
@@ -274,20 +357,19 @@ bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, Spr
                     px[3] = byte(c.a * (float(coverage) / 255.f));
                 }
         }
-        glGenTextures(1, &kept.texture);
-        glBindTexture(GL_TEXTURE_2D, kept.texture);
+        LabelPage& pageOf = labelPages_.pages[size_t(pageIndex)];
+        glBindTexture(GL_TEXTURE_2D, pageOf.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, labelPixels_.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, labelPixels_.data());
+        kept.page = pageIndex;
+        const glm::vec2 size(float(pageOf.width), float(pageOf.height));
+        kept.uv = Rect::MinMax(glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + w), float(y + h)) / size);
     }
     const float z = v[0].position.z;
     const glm::vec3 c[4] = {{float(x0), float(y0), z}, {float(x1), float(y0), z}, {float(x1), float(y1), z},
                             {float(x0), float(y1), z}};
     std::copy(c, c + 4, kept.quad);
-    out.Quad(c, {0, 0, 1, 1}, glm::vec4(1.f), kept.texture, false, state);
+    out.Quad(c, kept.uv, glm::vec4(1.f), labelPages_.pages[size_t(kept.page)].texture, false, state);
     ++labelPictures_;
     return true;
 }
@@ -434,7 +516,7 @@ void GlRenderer::ForgetUnusedLabels() {
     // A label off screen for a second gives its picture back.
     for (auto it = labels_.begin(); it != labels_.end();)
         if (framesDrawn_ - it->second.lastFrame > 60) {
-            glDeleteTextures(1, &it->second.texture);
+            FreeLabelPicture(it->second);
             it = labels_.erase(it);
         } else {
             ++it;
@@ -477,10 +559,11 @@ void GlRenderer::BuildText(const UiNode& node, Text& text, float ppu, const glm:
         source.state = state;
         source.atlasGeneration = glyphs_.generation();
         if (auto found = labels_.find(&text);
-            !caret && found != labels_.end() && found->second.drawn && found->second.drawnFrom == source) {
+            !caret && found != labels_.end() && found->second.drawn && found->second.page >= 0 &&
+            found->second.drawnFrom == source) {
             LabelPicture& kept = found->second;
             kept.lastFrame = framesDrawn_;
-            out.Quad(kept.quad, {0, 0, 1, 1}, glm::vec4(1.f), kept.texture, false, state);
+            out.Quad(kept.quad, kept.uv, glm::vec4(1.f), labelPages_.pages[size_t(kept.page)].texture, false, state);
             ++labelPictures_;
             return;
         }
@@ -652,6 +735,10 @@ void GlRenderer::DrawOverlay(GlTarget& target) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     const glm::mat4 ortho = glm::ortho(0.f, float(target.width), 0.f, float(target.height), -1.f, 1.f);
+    if (repackLabelPages_) {
+        repackLabelPages_ = false;
+        for (auto& [text, picture] : labels_) FreeLabelPicture(picture);
+    }
     // The markers' list first (beneath every canvas), then the canvases'.
     if (overlayLists_.empty()) overlayLists_.emplace_back();
     overlayLists_[0].Clear();

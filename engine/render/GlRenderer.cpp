@@ -290,7 +290,6 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     if (!initialized_) return;
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
-    for (auto& [text, l] : labels_) glDeleteTextures(1, &l.texture);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);

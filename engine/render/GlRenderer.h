@@ -238,7 +238,9 @@ private:
         std::vector<glm::vec4> colors;
         GLuint atlas = 0;
         uint64_t atlasGeneration = 0;
-        GLuint texture = 0;  // 0 until the glyphs stand still for a frame
+        int page = -1;  // in labelPages_ once the glyphs stood still for a frame
+        Rect uv;        // its place there
+        glm::ivec2 size{0};  // in texels
         bool glyphsOverlap = false;  // drawn glyph by glyph: a picture cannot blend one over another
         int lastFrame = 0;
         // What the picture was last drawn from, and where: a label drawn
@@ -257,6 +259,26 @@ private:
         bool drawn = false;  // drawnFrom and quad hold
         glm::vec3 quad[4]{};
     };
+    // The label pictures are packed into pages, so that labels go out
+    // together (a draw each cost more than most labels' pixels).
+    struct LabelPage {
+        GLuint texture = 0;  // 0: a free entry
+        int width = 0, height = 0;
+        bool own = false;            // one picture larger than a shared page
+        int x = 0, y = 0, rowHeight = 0;  // where the next picture goes
+        int pictures = 0;            // the live ones on it
+    };
+    struct LabelPages {
+        std::vector<LabelPage> pages;
+        ~LabelPages();
+    };
+    LabelPages labelPages_;
+    bool repackLabelPages_ = false;
+    int labelLiveArea_ = 0;  // texels the live pictures take on shared pages, gaps included
+    // A place for a w x h picture: its page's index, or -1 (all full: they
+    // are packed again from the next frame).
+    int PlaceLabelPicture(int w, int h, int& x, int& y);
+    void FreeLabelPicture(LabelPicture& picture);
     std::unordered_map<const Text*, LabelPicture> labels_;
     SpriteList labelGlyphs_;        // kept for their capacity
     LabelPicture labelScratch_;

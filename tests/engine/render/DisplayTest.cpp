@@ -156,6 +156,14 @@ bool Near(glm::vec4 c, glm::vec3 want, float tol = 0.15f) {
     return glm::all(glm::lessThanEqual(glm::abs(glm::vec3(c) - want), glm::vec3(tol)));
 }
 
+// Pixels of two 480x270 frames more than rounding apart.
+int PixelsApart(const Texture2D& a, const Texture2D& b) {
+    int n = 0;
+    for (int y = 0; y < 270; ++y)
+        for (int x = 0; x < 480; ++x) n += !Near(a.GetPixel(x, y), glm::vec3(b.GetPixel(x, y)), 1.5f / 255.f);
+    return n;
+}
+
 TEST_F(DisplayTest, FixtureSceneShowsSkyLitBoxOutlineMarkerAndInterface) {
     Camera& cam = MainCamera({0, 1, 5});
     auto sky = Material::CreateSky("Day", {0.1f, 0.3f, 0.9f, 1}, {0.8f, 0.85f, 0.95f, 1},
@@ -617,11 +625,7 @@ TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
         seen[2] = Frame();
         detail::GlRenderer::interfaceShortcuts = true;
         for (int k = 0; k < 2; ++k) {
-            int differ = 0;
-            for (int y = 0; y < 270; ++y)
-                for (int x = 0; x < 480; ++x)
-                    differ += !Near(seen[k]->GetPixel(x, y), glm::vec3(seen[2]->GetPixel(x, y)), 1.5f / 255.f);
-            EXPECT_EQ(differ, 0) << (k == 0 ? "the frame of the change" : "the frame after it");
+            EXPECT_EQ(PixelsApart(*seen[k], *seen[2]), 0) << (k == 0 ? "the frame of the change" : "the frame after it");
         }
     }
     // Lines pressed together: glyphs overlap, and only drawing them one over
@@ -634,11 +638,7 @@ TEST_F(DisplayTest, LabelsDrawnFromAPictureLookAsTheirGlyphs) {
     detail::GlRenderer::interfaceShortcuts = false;
     const auto glyphs = Frame();
     detail::GlRenderer::interfaceShortcuts = true;
-    int differ = 0;
-    for (int y = 0; y < 270; ++y)
-        for (int x = 0; x < 480; ++x)
-            differ += !Near(pressed->GetPixel(x, y), glm::vec3(glyphs->GetPixel(x, y)), 1.5f / 255.f);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(PixelsApart(*pressed, *glyphs), 0);
 }
 
 // What lies whole under a later opaque piece is left out; what shows
@@ -696,11 +696,7 @@ TEST_F(DisplayTest, InterfaceHiddenUnderOpaquePanelsIsLeftOutUnseen) {
             hidden[shortcuts] = Gl().interfacePiecesHidden();
         }
         detail::GlRenderer::interfaceShortcuts = true;
-        int differ = 0;
-        for (int y = 0; y < 270; ++y)
-            for (int x = 0; x < 480; ++x)
-                differ += !Near(frames[0]->GetPixel(x, y), glm::vec3(frames[1]->GetPixel(x, y)), 1.5f / 255.f);
-        EXPECT_EQ(differ, 0) << "pixels that differ from drawing everything";
+        EXPECT_EQ(PixelsApart(*frames[0], *frames[1]), 0) << "pixels that differ from drawing everything";
         EXPECT_EQ(hidden[0], 0);
         const bool hides = cover == kOpaque || cover == kRounded || cover == kLaterCanvas;
         if (hides)
@@ -710,6 +706,52 @@ TEST_F(DisplayTest, InterfaceHiddenUnderOpaquePanelsIsLeftOutUnseen) {
         Destroy(root);
         Frame();
     }
+}
+
+// Label pictures share pages: a hundred lines of text (most of them below
+// the screen), three in four then changed (the pages are full, mostly of
+// pictures of old words, and are packed anew), and a line wider than a
+// page, still look as their glyphs drawn one by one; lines made together go
+// out in one draw.
+TEST_F(DisplayTest, LabelPicturesOnSharedPagesLookAsTheirGlyphs) {
+    Camera& cam = MainCamera({0, 0, 6});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0.2f, 0.3f, 0.6f, 1};
+    auto& canvasGo = GameObject::Create("Hud");
+    canvasGo.AddComponent<Canvas>();
+    const std::string ems(17, 'M');
+    std::vector<Text*> lines;
+    for (int i = 0; i < 101; ++i) {
+        auto& t = UiElement(canvasGo.transform(), "Line", {0, 480.f - float(i) * 220.f}, {1920, 210})
+                      .AddComponent<Text>();
+        t.fontSize = 200;
+        t.wrap = false;
+        t.alignment = TextAnchor::MiddleLeft;
+        t.text = std::to_string(i % 10) + (i == 1 ? ems + ems : ems);
+        lines.push_back(&t);
+    }
+    // The next frame against the same drawn glyph by glyph (which leaves the
+    // pictures as they are).
+    const auto compare = [&](const char* when, int maxDraws, int pictured) {
+        SCOPED_TRACE(when);
+        const auto pictures = Frame();
+        EXPECT_LE(display_->drawCalls(), maxDraws);
+        if (pictured >= 0) {
+            EXPECT_EQ(Gl().labelPicturesDrawn(), pictured);
+        }
+        detail::GlRenderer::interfaceShortcuts = false;
+        const auto glyphs = Frame();
+        detail::GlRenderer::interfaceShortcuts = true;
+        EXPECT_EQ(PixelsApart(*pictures, *glyphs), 0);
+    };
+    rt.Step(1.f / 60);  // glyph by glyph, then pictures
+    compare("as made", 5, 101);  // the wide line's own page, and few shared ones
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i % 4 != 0 && i != 1) lines[i]->text = "x" + ems;
+    compare("glyph by glyph where changed", 200, 27);
+    compare("new pictures, until the pages are full", 200, -1);
+    compare("packed anew", 5, 101);
+    Destroy(canvasGo);
 }
 
 // A focused input field draws a caret after its text, blinking: on in every
@@ -841,11 +883,7 @@ TEST_F(DisplayTest, InterfaceDrawnTogetherOnlyWhereNothingBetweenOverlaps) {
             draws[shortcuts] = display_->drawCalls();
         }
         detail::GlRenderer::interfaceShortcuts = true;
-        int differ = 0;
-        for (int y = 0; y < 270; ++y)
-            for (int x = 0; x < 480; ++x)
-                differ += !Near(frames[0]->GetPixel(x, y), glm::vec3(frames[1]->GetPixel(x, y)), 1.5f / 255.f);
-        EXPECT_EQ(differ, 0) << "pixels that differ from drawing each piece in turn";
+        EXPECT_EQ(PixelsApart(*frames[0], *frames[1]), 0) << "pixels that differ from drawing each piece in turn";
         if (layout == kSideBySide || layout == kEdgeToEdge) {
             EXPECT_LE(draws[1] * 2, draws[0]) << "drawn together";
         }
