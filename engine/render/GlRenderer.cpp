@@ -312,9 +312,6 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     checkEachPass_ = !epoxy_is_desktop_gl();
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = renderer ? renderer : "";
-    softwareRaster_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
     // The common variant up front, so a shader that does not build fails here;
     // the others are built when a draw first needs them.
     if (!LitProgram(kLitLighting, error) ||
@@ -759,15 +756,7 @@ void GlRenderer::DrawCamera(Camera& cam, GlTarget& target) {
     glDisable(GL_CULL_FACE);
     const float pixelsPerUnit =
         0.5f * float(target.height) / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.f, 179.f)) * 0.5f);
-    const int trianglesBefore = meshTriangles_;
     DrawMeshes(cam, viewProj, pixelsPerUnit, lights, false);
-    // A software rasteriser's threads start on the recorded triangles only at
-    // a flush; here they fill the meshes while this thread records the sky,
-    // effects and interface (about 1 ms of the fixture's frame on two threads
-    // or an idle machine). Not on a GPU: a mid-frame flush makes a phone's
-    // tiled GPU write its tiles out and read them back. Nor after no meshes:
-    // nothing to overlap, and the clear would go out as a pass of its own.
-    if (softwareRaster_ && meshTriangles_ > trianglesBefore) glFlush();
     // The sky sits at the far plane and is shaded only where no opaque
     // geometry is; before the outlines, which draw over it.
     if (sky) DrawSky(cam, viewProj, target);

@@ -191,9 +191,6 @@ private:
     GLuint instanceVbo_ = 0;              // the buffer of the pass being drawn
     std::vector<float> instanceScratch_;  // kept for its capacity
     SpriteList effects_;                  // particles and trails; kept for its capacity
-    // Mesa's software rasterisers (llvmpipe): their raster threads start on
-    // a frame only when it is flushed.
-    bool softwareRaster_ = false;
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
     GlProgram sky_, sun_, stars_, outline_, sprite_, spriteAlpha_, spritePlain_;
     GlProgram present_;        // copies the screen target into the window
