@@ -362,16 +362,42 @@ bool GlRenderer::AddLabelPicture(const Text& text, const SpriteBatch& state, Spr
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, labelPixels_.data());
         kept.page = pageIndex;
-        const glm::vec2 size(float(pageOf.width), float(pageOf.height));
-        kept.uv = Rect::MinMax(glm::vec2(float(x), float(y)) / size, glm::vec2(float(x + w), float(y + h)) / size);
+        kept.at = {x, y};
+        // Its bands of lines: where no glyph is, the picture is clear and
+        // would only be blended for nothing (the gap between lines, the
+        // end of a shorter line).
+        kept.bands.clear();
+        const size_t glyphs = p.size() / 6;
+        labelOrder_.resize(glyphs);
+        for (size_t g = 0; g < glyphs; ++g) labelOrder_[g] = int(g * 6);
+        std::sort(labelOrder_.begin(), labelOrder_.end(), [&](int a, int b) { return p[size_t(a) + 1] < p[size_t(b) + 1]; });
+        for (int g : labelOrder_) {
+            const glm::ivec4 box(p[size_t(g)], p[size_t(g) + 1], p[size_t(g)] + p[size_t(g) + 2], p[size_t(g) + 1] + p[size_t(g) + 3]);
+            if (!kept.bands.empty() && box.y < kept.bands.back().w) {
+                glm::ivec4& band = kept.bands.back();
+                band = glm::ivec4(std::min(band.x, box.x), band.y, std::max(band.z, box.z), std::max(band.w, box.w));
+            } else {
+                kept.bands.push_back(box);
+            }
+        }
     }
-    const float z = v[0].position.z;
-    const glm::vec3 c[4] = {{float(x0), float(y0), z}, {float(x1), float(y0), z}, {float(x1), float(y1), z},
-                            {float(x0), float(y1), z}};
-    std::copy(c, c + 4, kept.quad);
-    out.Quad(c, kept.uv, glm::vec4(1.f), labelPages_.pages[size_t(kept.page)].texture, false, state);
-    ++labelPictures_;
+    kept.origin = glm::vec3(float(x0), float(y0), v[0].position.z);
+    AddLabelBands(kept, state, out);
     return true;
+}
+
+void GlRenderer::AddLabelBands(const LabelPicture& picture, const SpriteBatch& state, SpriteList& out) {
+    const LabelPage& page = labelPages_.pages[size_t(picture.page)];
+    const glm::vec2 size(float(page.width), float(page.height));
+    for (const glm::ivec4& b : picture.bands) {
+        const glm::vec3& o = picture.origin;
+        const glm::vec3 c[4] = {o + glm::vec3(b.x, b.y, 0), o + glm::vec3(b.z, b.y, 0), o + glm::vec3(b.z, b.w, 0),
+                                o + glm::vec3(b.x, b.w, 0)};
+        const Rect uv = Rect::MinMax(glm::vec2(picture.at + glm::ivec2(b.x, b.y)) / size,
+                                     glm::vec2(picture.at + glm::ivec2(b.z, b.w)) / size);
+        out.Quad(c, uv, glm::vec4(1.f), page.texture, false, state);
+    }
+    ++labelPictures_;
 }
 
 namespace {
@@ -563,8 +589,7 @@ void GlRenderer::BuildText(const UiNode& node, Text& text, float ppu, const glm:
             found->second.drawnFrom == source) {
             LabelPicture& kept = found->second;
             kept.lastFrame = framesDrawn_;
-            out.Quad(kept.quad, kept.uv, glm::vec4(1.f), labelPages_.pages[size_t(kept.page)].texture, false, state);
-            ++labelPictures_;
+            AddLabelBands(kept, state, out);
             return;
         }
     }

@@ -236,8 +236,9 @@ private:
         GLuint atlas = 0;
         uint64_t atlasGeneration = 0;
         int page = -1;  // in labelPages_ once the glyphs stood still for a frame
-        Rect uv;        // its place there
-        glm::ivec2 size{0};  // in texels
+        glm::ivec2 at{0}, size{0};  // its place there, in texels
+        std::vector<glm::ivec4> bands;  // lower x, y, upper x, y from its corner: where glyphs are
+        glm::vec3 origin{0.f};          // its corner where it was last drawn
         bool glyphsOverlap = false;  // drawn glyph by glyph: a picture cannot blend one over another
         int lastFrame = 0;
         // What the picture was last drawn from, and where: a label drawn
@@ -253,8 +254,7 @@ private:
             bool operator==(const Source& other) const;
         };
         Source drawnFrom;
-        bool drawn = false;  // drawnFrom and quad hold
-        glm::vec3 quad[4]{};
+        bool drawn = false;  // drawnFrom and origin hold
     };
     // The label pictures are packed into pages, so that labels go out
     // together (a draw each cost more than most labels' pixels).
@@ -276,6 +276,9 @@ private:
     // are packed again from the next frame).
     int PlaceLabelPicture(int w, int h, int& x, int& y);
     void FreeLabelPicture(LabelPicture& picture);
+    // The picture's bands as quads at its origin.
+    void AddLabelBands(const LabelPicture& picture, const SpriteBatch& state, SpriteList& out);
+    std::vector<int> labelOrder_;  // scratch: glyphs by height
     std::unordered_map<const Text*, LabelPicture> labels_;
     SpriteList labelGlyphs_;        // kept for their capacity
     LabelPicture labelScratch_;
