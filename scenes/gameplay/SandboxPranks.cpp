@@ -310,9 +310,9 @@ GameObject& BuildBananaTarget(Transform* root, Transform& hud, engine::Button& b
     arrow.SetActive(false);
 
     // The hit counter on the HUD.
-    // Under the objective box on the left, clear of the message bar; held to
-    // the objective box's own anchor so the two never meet on a tall screen.
-    auto& bar = ui::Panel(hud, "hitBar", {0.f, 0.7f}, {190, -170}, {300, 110});
+    // In the objective box's place on the left: the two never show together (the
+    // sandbox's HUD or a mission's), and lower down it sat over RUN on a wide phone.
+    auto& bar = ui::Panel(hud, "hitBar", {0.f, 0.7f}, {190, 0}, {300, 110});
     ui::Label(bar.transform(), "hitBarTitle", "BANANA HITS", 28, {0.5f, 0.72f}, {0, 0}, {280, 40},
               engine::TextAnchor::MiddleCenter, kBanana, true);
     if (game::HudFocus::instance) game::HudFocus::instance->AddBox(game::HudFocus::Focus::Sandbox, bar.gameObject());

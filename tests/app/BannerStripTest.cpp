@@ -87,4 +87,31 @@ TEST_F(BannerStripTest, ThePauseBoxKeysStripAndGuidesLineDoNotOverlapOnWideScree
     }
 }
 
+// The left thumb's column in the sandbox: the banana hits counter, the RUN button and
+// the stick stay apart on every phone shape (the counter once sat over RUN on a wide phone).
+TEST_F(BannerStripTest, TheBananaCounterRunButtonAndStickDoNotOverlap) {
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    Prefs::SetInt("IsFirstInstall", 1);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2048, 1536}, std::pair{1600, 720}, std::pair{2340, 1080},
+                        std::pair{2400, 1080}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        Runtime rt;
+        SceneManager::SetBuildList(scenes::BuildList());
+        rt.LoadSceneNow(2);
+        rt.RunFrames(2);
+        auto rectOf = [&](const char* name) {
+            GameObject* go = rt.FindByPath(std::string("**/") + name);
+            EXPECT_NE(go, nullptr) << name;
+            return go ? go->GetComponent<RectTransform>()->screenRect() : Rect{};
+        };
+        const Rect counter = rectOf("hitBar"), run = rectOf("runBtn"), stick = rectOf("moveJoystickRing");
+        EXPECT_FALSE(counter.Overlaps(run)) << "counter " << counter.y << ".." << counter.yMax() << ", RUN " << run.y
+                                            << ".." << run.yMax();
+        EXPECT_FALSE(counter.Overlaps(stick));
+        EXPECT_FALSE(run.Overlaps(stick));
+        EXPECT_LE(counter.yMax(), float(h));
+    }
+}
+
 }  // namespace
