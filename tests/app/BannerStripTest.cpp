@@ -21,6 +21,28 @@ namespace {
 class BannerStripTest : public testsupport::PrefsFixture {
 protected:
     void TearDown() override { Screen::SetSize(1920, 1080); }
+
+    // The gameplay scene at each screen shape; check(w, h, rectOf) reads where its
+    // interface elements landed on screen.
+    template <typename Check>
+    void AtEachShape(std::initializer_list<std::pair<int, int>> shapes, Check&& check) {
+        Audio::SetDefaultOutput(AudioOutput::Silent);
+        Prefs::SetInt("IsFirstInstall", 1);
+        for (auto [w, h] : shapes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            Screen::SetSize(w, h);
+            Runtime rt;
+            SceneManager::SetBuildList(scenes::BuildList());
+            rt.LoadSceneNow(2);
+            rt.RunFrames(2);
+            auto rectOf = [&](const char* name) {
+                GameObject* go = rt.FindByPath(std::string("**/") + name);
+                EXPECT_NE(go, nullptr) << name;
+                return go ? go->GetComponent<RectTransform>()->screenRect() : Rect{};
+            };
+            check(w, h, rectOf);
+        }
+    }
 };
 
 TEST_F(BannerStripTest, NoButtonLiesUnderTheBanner) {
@@ -54,22 +76,10 @@ TEST_F(BannerStripTest, NoButtonLiesUnderTheBanner) {
 // guide's line at the right edge stays under the top buttons and clear of the tool panel
 // beside it: on a wide phone the canvas is shorter and its first line once ran under TOOLS.
 TEST_F(BannerStripTest, ThePauseBoxKeysStripAndGuidesLineDoNotOverlapOnWideScreens) {
-    Audio::SetDefaultOutput(AudioOutput::Silent);
-    Prefs::SetInt("IsFirstInstall", 1);
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1440, 1080}, std::pair{2400, 1080}, std::pair{2520, 1080},
-                        std::pair{1920, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Screen::SetSize(w, h);
-        Runtime rt;
-        SceneManager::SetBuildList(scenes::BuildList());
-        rt.LoadSceneNow(2);
-        rt.RunFrames(2);
-        auto rectOf = [&](const char* name) {
-            GameObject* go = rt.FindByPath(std::string("**/") + name);
-            EXPECT_NE(go, nullptr) << name;
-            return go ? go->GetComponent<RectTransform>()->screenRect() : Rect{};
-        };
-        const Rect keys = rectOf("objectiveRow"), box = rectOf("pausePanelBox"), strip = rectOf("objectiveStrip");
+    AtEachShape({{1280, 720}, {1440, 1080}, {2400, 1080}, {2520, 1080}, {1920, 1080}}, [](int w, int h,
+                                                                                          auto rectOf) {
+        const Rect keys = rectOf("objectiveRow"), box = rectOf("pausePanelBox"),
+                   strip = rectOf("objectiveStrip");
         EXPECT_GT(keys.yMin(), box.yMax()) << "the keys sit above the box";
         EXPECT_GT(box.yMin(), strip.yMax()) << "the strip sits below the box";
         EXPECT_LE(keys.yMax(), float(h));
@@ -80,38 +90,26 @@ TEST_F(BannerStripTest, ThePauseBoxKeysStripAndGuidesLineDoNotOverlapOnWideScree
         EXPECT_LE(guide.xMax(), float(w));
         for (const char* other : {"pauseBtn", "toolBtn", "panels5", "prankTools", "taskBox"}) {
             const Rect r = rectOf(other);
-            EXPECT_FALSE(r.Overlaps(guide)) << other << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height
-                               << ", the guide's line at " << guide.x << "," << guide.y << " " << guide.width << "x"
-                               << guide.height;
+            EXPECT_FALSE(r.Overlaps(guide)) << other << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                            << r.height << ", the guide's line at " << guide.x << ","
+                                            << guide.y << " " << guide.width << "x" << guide.height;
         }
-    }
+    });
 }
 
 // The left thumb's column in the sandbox: the banana hits counter, the RUN button and
 // the stick stay apart on every phone shape (the counter once sat over RUN on a wide phone).
 TEST_F(BannerStripTest, TheBananaCounterRunButtonAndStickDoNotOverlap) {
-    Audio::SetDefaultOutput(AudioOutput::Silent);
-    Prefs::SetInt("IsFirstInstall", 1);
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2048, 1536}, std::pair{1600, 720}, std::pair{2340, 1080},
-                        std::pair{2400, 1080}, std::pair{2520, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Screen::SetSize(w, h);
-        Runtime rt;
-        SceneManager::SetBuildList(scenes::BuildList());
-        rt.LoadSceneNow(2);
-        rt.RunFrames(2);
-        auto rectOf = [&](const char* name) {
-            GameObject* go = rt.FindByPath(std::string("**/") + name);
-            EXPECT_NE(go, nullptr) << name;
-            return go ? go->GetComponent<RectTransform>()->screenRect() : Rect{};
-        };
-        const Rect counter = rectOf("hitBar"), run = rectOf("runBtn"), stick = rectOf("moveJoystickRing");
-        EXPECT_FALSE(counter.Overlaps(run)) << "counter " << counter.y << ".." << counter.yMax() << ", RUN " << run.y
-                                            << ".." << run.yMax();
-        EXPECT_FALSE(counter.Overlaps(stick));
-        EXPECT_FALSE(run.Overlaps(stick));
-        EXPECT_LE(counter.yMax(), float(h));
-    }
+    AtEachShape({{1280, 720}, {2048, 1536}, {1600, 720}, {2340, 1080}, {2400, 1080}, {2520, 1080}},
+                [](int, int h, auto rectOf) {
+                    const Rect counter = rectOf("hitBar"), run = rectOf("runBtn"),
+                               stick = rectOf("moveJoystickRing");
+                    EXPECT_FALSE(counter.Overlaps(run)) << "counter " << counter.y << ".." << counter.yMax()
+                                                        << ", RUN " << run.y << ".." << run.yMax();
+                    EXPECT_FALSE(counter.Overlaps(stick));
+                    EXPECT_FALSE(run.Overlaps(stick));
+                    EXPECT_LE(counter.yMax(), float(h));
+                });
 }
 
 }  // namespace
