@@ -47,7 +47,8 @@ TEST_F(ConnectivityTest, RealHeadProbeAgainstALocalServerGoesDownAndUp) {
     std::optional<testsupport::LocalHttpServer> server(std::in_place, 503);
     auto& m = Monitor(server->url("/generate_204"));
     Frames(1);
-    EXPECT_FALSE(panel->activeSelf()) << "online, panel hidden until a probe fails";
+    // On a loaded machine the first probe can already be back within that frame.
+    EXPECT_EQ(panel->activeSelf(), !m.isOnline()) << "online, panel hidden until a probe fails";
 
     ASSERT_TRUE(RunUntil([&] { return !m.isOnline(); })) << "an error status counts as offline";
     EXPECT_TRUE(panel->activeSelf());
