@@ -504,7 +504,9 @@ ToolButton MakeTool(Transform& panel, const std::string& name, const std::string
                                 {0.1f, 0.1f, 0.15f, 1.f});
         t.count = &ui::Label(badge.transform(), prefix == "pee" ? "peepCountText" : "popCountText", "1", 30,
                              {0.5f, 0.5f}, {0, 0}, {50, 50}, engine::TextAnchor::MiddleCenter, ui::palette::kText, true);
-        auto& icon = ui::Panel(t.button->transform(), prefix + "WatchVideoIcon", {0.f, 1.f}, {8, -8}, {56, 40},
+        // Inside the button's corner: the count sticks out into the gap, and the
+        // neighbour's AD there once covered it.
+        auto& icon = ui::Panel(t.button->transform(), prefix + "WatchVideoIcon", {0.f, 1.f}, {36, -8}, {56, 40},
                                {0.9f, 0.2f, 0.25f, 1.f});
         ui::Label(icon.transform(), prefix + "WatchVideoIconLabel", "AD", 26, {0.5f, 0.5f}, {0, 0}, {56, 40},
                   engine::TextAnchor::MiddleCenter, ui::palette::kText, true);

@@ -112,4 +112,14 @@ TEST_F(BannerStripTest, TheBananaCounterRunButtonAndStickDoNotOverlap) {
                 });
 }
 
+// The pee and pop buttons stand side by side, each with its count and its AD mark: one
+// button's marks never cover the other's (pop's AD once hid pee's count).
+TEST_F(BannerStripTest, ThePeeAndPopButtonsMarksStayOnTheirOwnButtons) {
+    AtEachShape({{1600, 720}, {2400, 1080}}, [](int, int, auto rectOf) {
+        for (const char* pee : {"peeButton", "peeBadge", "peeWatchVideoIcon"})
+            for (const char* pop : {"popThrowButton", "popBadge", "popWatchVideoIcon"})
+                EXPECT_FALSE(rectOf(pee).Overlaps(rectOf(pop))) << pee << " and " << pop;
+    });
+}
+
 }  // namespace
