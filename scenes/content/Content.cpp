@@ -11,38 +11,48 @@ namespace scenes::content {
 
 namespace detail {
 
-std::vector<Candidate> Candidates(std::string_view name) {
-    std::vector<Candidate> out;
+Copy DataDirCopy(std::string_view name) {
     const std::filesystem::path file = engine::DataDir::Path() / "content" / std::string(name);
+    Copy copy{file.string(), std::nullopt};
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        copy.text = text.str();
+    }
+    return copy;
+}
+
+std::vector<Candidate> Candidates(std::string_view name, const Copy& copy, std::vector<std::string>& errors) {
+    std::vector<Candidate> out;
+    if (copy.text) {
         try {
-            out.push_back({nlohmann::json::parse(text.str()), file.string(), false});
+            out.push_back({nlohmann::json::parse(*copy.text), copy.path, false});
         } catch (const nlohmann::json::exception& e) {
-            engine::Log::Error("Content: '{}' is not valid JSON ({}); using the built-in {}.", file.string(),
-                               e.what(), name);
+            errors.push_back(fmt::format("Content: '{}' is not valid JSON ({}); using the built-in {}.", copy.path,
+                                         e.what(), name));
         }
     }
     if (const char* builtIn = BuiltIn(name)) {
         try {
             out.push_back({nlohmann::json::parse(builtIn), "built-in " + std::string(name), true});
         } catch (const nlohmann::json::exception& e) {
-            engine::Log::Error("Content: the built-in {} is not valid JSON ({}).", name, e.what());
+            errors.push_back(fmt::format("Content: the built-in {} is not valid JSON ({}).", name, e.what()));
         }
     } else {
-        engine::Log::Error("Content: there is no built-in {}.", name);
+        errors.push_back(fmt::format("Content: there is no built-in {}.", name));
     }
     return out;
 }
 
-void ReportRejected(const Candidate& c, std::string_view name, const std::string& why) {
-    if (c.builtIn)
-        engine::Log::Error("Content: the built-in {} is unusable: {}.", name, why);
-    else
-        engine::Log::Error("Content: '{}' is unusable: {}; using the built-in {}.", c.source, why, name);
+std::string Rejected(const Candidate& c, std::string_view name, const std::string& why) {
+    if (c.builtIn) return fmt::format("Content: the built-in {} is unusable: {}.", name, why);
+    return fmt::format("Content: '{}' is unusable: {}; using the built-in {}.", c.source, why, name);
+}
+
+void Report(const std::vector<std::string>& errors) {
+    for (const auto& e : errors) engine::Log::Error(e);
 }
 
 }  // namespace detail

@@ -81,4 +81,69 @@ TEST(ContentTest, ADataDirCopyReplacesTheBuiltInUnlessItIsMalformed) {
     engine::DataDir::ClearOverride();
 }
 
+// A load asks for its files again; what a file gives is kept until the data
+// dir's copy changes, and a bad copy is reported at every ask as before.
+TEST(ContentTest, AFileIsParsedAgainOnlyWhenTheDataDirCopyChanges) {
+    struct FirstTask {
+        std::string text;
+    };  // a type of its own, so nothing read by other tests is kept for it
+    int parses = 0;
+    auto read = [&] {
+        return content::Load<FirstTask>(
+            "shell_text.json", [&](const nlohmann::json& j, std::string& why) -> std::optional<FirstTask> {
+                ++parses;
+                auto tasks = content::Strings(j.value("tasks", nlohmann::json()), why, "\"tasks\"");
+                if (!tasks) return std::nullopt;
+                if (tasks->empty()) {
+                    why = "it has no tasks";
+                    return std::nullopt;
+                }
+                return FirstTask{tasks->front()};
+            });
+    };
+    testsupport::ScopedTempDir dir, other;
+    std::filesystem::create_directories(dir / "content");
+    std::filesystem::create_directories(other / "content");
+    std::ofstream(other / "content" / "shell_text.json") << R"({"tasks": ["Another dir."]})";
+    engine::DataDir::SetOverride(dir.path());
+    const std::string builtIn = read().text;
+    enum class Do { Nothing, Write, Remove, OtherDir };
+    struct Step {
+        const char* name;
+        Do what;
+        std::string file;
+        std::string firstTask;  // empty: the built-in one
+        bool parsed;
+        const char* error;  // part of the one error line, or none
+    };
+    const Step steps[] = {
+        {"no copy, asked again", Do::Nothing, "", "", false, nullptr},
+        {"a good copy", Do::Write, R"({"tasks": ["Try the new task."]})", "Try the new task.", true, nullptr},
+        {"the same copy", Do::Nothing, "", "Try the new task.", false, nullptr},
+        {"changed, same length", Do::Write, R"({"tasks": ["Try the old task."]})", "Try the old task.", true, nullptr},
+        {"not JSON", Do::Write, R"({"tasks": ["cut off)", "", true, "is not valid JSON"},
+        {"still not JSON", Do::Nothing, "", "", false, "is not valid JSON"},
+        {"the wrong shape", Do::Write, R"({"tasks": []})", "", true, "is unusable"},
+        {"removed", Do::Remove, "", "", true, nullptr},
+        {"another data dir", Do::OtherDir, "", "Another dir.", true, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.what == Do::Write) std::ofstream(dir / "content" / "shell_text.json") << s.file;
+        if (s.what == Do::Remove) std::filesystem::remove(dir / "content" / "shell_text.json");
+        if (s.what == Do::OtherDir) engine::DataDir::SetOverride(other.path());
+        const int before = parses;
+        testsupport::LogCapture logs;
+        EXPECT_EQ(read().text, s.firstTask.empty() ? builtIn : s.firstTask);
+        EXPECT_EQ(parses > before, s.parsed);
+        if (s.error) {
+            ASSERT_EQ(logs.lines.size(), 1u) << "one clear line";
+            EXPECT_TRUE(logs.Contains(s.error)) << logs.lines[0].text;
+        } else {
+            EXPECT_TRUE(logs.lines.empty());
+        }
+    }
+    engine::DataDir::ClearOverride();
+}
+
 }  // namespace
