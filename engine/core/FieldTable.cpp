@@ -24,7 +24,7 @@ std::string Floats(const float* v, int n) {
 // The object's own facts, read like a component's fields.
 std::optional<FieldValue> ObjectField(const GameObject& go, std::string_view field) {
     if (field == "name") return go.name;
-    if (field == "tag") return go.tag;
+    if (field == "tag") return go.tag.str();
     if (field == "layer") return LayerMask::LayerToName(go.layer);
     if (field == "activeSelf") return go.activeSelf();
     if (field == "activeInHierarchy") return go.activeInHierarchy();

@@ -1,8 +1,50 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <map>
+#include <ostream>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+
+// The objects carrying each tag but the default one, in the order they were
+// given it. Never freed: objects may outlive the statics at exit.
+std::map<std::string, std::vector<GameObject*>, std::less<>>& TagIndex() {
+    static auto* index = new std::map<std::string, std::vector<GameObject*>, std::less<>>();
+    return *index;
+}
+
+void Unfile(GameObject* go, std::string_view tag) {
+    if (tag == kUntagged) return;
+    auto& index = TagIndex();
+    if (auto it = index.find(tag); it != index.end()) std::erase(it->second, go);
+}
+}  // namespace
+
+ObjectTag& ObjectTag::operator=(std::string_view text) {
+    if (text_ == text) return *this;
+    Unfile(owner_, text_);
+    text_ = text;
+    if (text_ != kUntagged) {
+        auto& index = TagIndex();
+        auto it = index.find(text_);
+        if (it == index.end()) it = index.emplace(text_, std::vector<GameObject*>{}).first;
+        it->second.push_back(owner_);
+    }
+    return *this;
+}
+
+ObjectTag::~ObjectTag() {
+    Unfile(owner_, text_);
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& t) {
+    return out << t.text_;
+}
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 GameObject::~GameObject() = default;
@@ -82,23 +124,84 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-    GameObject* found = nullptr;
-    for (GameObject* root : AllRootObjects()) {
-        ForEachActive(*root, [&](GameObject& g) {
-            if (!found && g.tag == tag) found = &g;
-        });
-        if (found) break;
+namespace {
+// Whether a lookup over the loaded scenes would come to this object.
+bool Findable(const GameObject& g, Runtime& rt) {
+    const Scene* s = &g.scene();
+    return (s == &rt.activeScene() || s == &rt.persistentScene()) && g.activeInHierarchy();
+}
+
+// Where the object comes in a walk of the loaded scenes: its root's place
+// among the roots (the scene's, then the persistent ones), then its place
+// among its siblings at each level down.
+std::vector<size_t> WalkPosition(const GameObject& g, Runtime& rt) {
+    std::vector<size_t> at;
+    const Transform* t = &g.transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& siblings = t->parent()->children();
+        at.push_back(size_t(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
     }
+    const GameObject* root = &t->gameObject();
+    const auto& active = rt.activeScene().rootObjects();
+    const auto& kept = rt.persistentScene().rootObjects();
+    size_t rootAt = size_t(std::find(active.begin(), active.end(), root) - active.begin());
+    if (rootAt == active.size()) rootAt += size_t(std::find(kept.begin(), kept.end(), root) - kept.begin());
+    at.push_back(rootAt);
+    std::reverse(at.begin(), at.end());
+    return at;
+}
+
+void InWalkOrder(std::vector<GameObject*>& objects, Runtime& rt) {
+    if (objects.size() < 2) return;
+    std::vector<std::pair<std::vector<size_t>, GameObject*>> keyed;
+    keyed.reserve(objects.size());
+    for (GameObject* g : objects) keyed.emplace_back(WalkPosition(*g, rt), g);
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
+}
+}  // namespace
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    if (tag == kUntagged) {
+        GameObject* found = nullptr;
+        for (GameObject* root : AllRootObjects()) {
+            ForEachActive(*root, [&](GameObject& g) {
+                if (!found && g.tag == tag) found = &g;
+            });
+            if (found) break;
+        }
+        return found;
+    }
+    auto& index = TagIndex();
+    auto it = index.find(tag);
+    if (it == index.end()) return nullptr;
+    // Mostly one carrier: the walk order is needed only when there are more.
+    Runtime& rt = Runtime::Current();
+    GameObject* found = nullptr;
+    for (GameObject* g : it->second)
+        if (!g->dead_ && Findable(*g, rt)) {
+            if (found) return FindGameObjectsWithTag(tag).front();
+            found = g;
+        }
     return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (GameObject* root : AllRootObjects())
-        ForEachActive(*root, [&](GameObject& g) {
-            if (g.tag == tag) out.push_back(&g);
-        });
+    if (tag == kUntagged) {
+        for (GameObject* root : AllRootObjects())
+            ForEachActive(*root, [&](GameObject& g) {
+                if (g.tag == tag) out.push_back(&g);
+            });
+        return out;
+    }
+    auto& index = TagIndex();
+    auto it = index.find(tag);
+    if (it == index.end()) return out;
+    Runtime& rt = Runtime::Current();
+    for (GameObject* g : it->second)
+        if (!g->dead_ && Findable(*g, rt)) out.push_back(g);
+    InWalkOrder(out, rt);
     return out;
 }
 

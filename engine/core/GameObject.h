@@ -3,6 +3,7 @@
 // Transform and a list of components. Objects are owned by the runtime and
 // belong to one scene; Destroy takes effect at the end of the frame.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,29 @@
 namespace engine {
 
 class Scene;
+class GameObject;
+
+// A game object's tag. Reads as its text; giving one files the object under
+// it, so a lookup by tag visits only the objects carrying that tag instead
+// of every object of the loaded scenes.
+class ObjectTag {
+public:
+    ObjectTag& operator=(std::string_view text);
+    const std::string& str() const { return text_; }
+    operator const std::string&() const { return text_; }
+    friend bool operator==(const ObjectTag& a, std::string_view b) { return a.text_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectTag& t);
+
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag&) = delete;
+
+private:
+    friend class GameObject;
+    explicit ObjectTag(GameObject& owner) : owner_(&owner) {}
+    ~ObjectTag();
+    GameObject* owner_;
+    std::string text_ = "Untagged";
+};
 
 // From a pool of blocks: a scene makes and frees thousands at a time.
 class GameObject : public Object, public FromBlockPool<GameObject> {
@@ -24,7 +48,7 @@ public:
     static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{*this};
     int layer = 0;
 
     Transform& transform() { return *transform_; }
@@ -95,7 +119,9 @@ public:
     uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Lookups over every loaded scene, objects that survive loads included.
-    // Find takes a name or a "/"-separated path and sees active objects only.
+    // Find takes a name or a "/"-separated path and sees active objects only;
+    // so do the tag lookups, which answer in hierarchy order (scene, then
+    // persistent objects; parents before their children).
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -105,6 +131,7 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
+    friend class ObjectTag;
     GameObject(std::string n);
     void AttachComponent(std::unique_ptr<Component> c);
     template <typename T>

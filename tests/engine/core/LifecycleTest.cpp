@@ -298,4 +298,93 @@ TEST_F(LifecycleTest, FindByNamePathAndTagSeeActiveObjectsOnly) {
     EXPECT_EQ(rt.FindByPath("**/hidden"), &hidden) << "runner paths include inactive objects";
 }
 
+// Tag lookups go by an index kept as tags change; they must answer as a walk
+// of the loaded scenes would: active carriers only, in hierarchy order.
+TEST(TagLookupTest, AnswersAsAWalkOfTheLoadedScenesAfterEachKindOfChange) {
+    auto make = [](const char* name, GameObject* parent = nullptr, const char* tag = "T") -> GameObject& {
+        auto& go = GameObject::Create(name, parent ? &parent->transform() : nullptr);
+        if (tag) go.tag = tag;
+        return go;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Runtime&)> build;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"tagged against the hierarchy's order",
+         [&](Runtime&) {
+             auto& r1 = make("r1", nullptr, nullptr);
+             auto& c1 = make("c1", &r1, nullptr);
+             auto& c2 = make("c2", &r1, nullptr);
+             auto& r2 = make("r2");
+             c2.tag = "T";
+             c1.tag = "T";
+             r1.tag = "T";
+             (void)r2;
+         },
+         {"r1", "c1", "c2", "r2"}},
+        {"retagged, and given the same tag twice",
+         [&](Runtime&) {
+             make("a").tag = "Other";
+             auto& b = make("b");
+             b.tag = "T";
+         },
+         {"b"}},
+        {"under an inactive parent",
+         [&](Runtime&) {
+             auto& p = make("p", nullptr, nullptr);
+             make("hidden", &p);
+             p.SetActive(false);
+             make("shown", &make("q", nullptr, nullptr));
+         },
+         {"shown"}},
+        {"destroyed, still there for the rest of its frame",
+         [&](Runtime&) {
+             Destroy(make("a"));
+             make("b");
+         },
+         {"a", "b"}},
+        {"destroyed and freed, its storage taken by a new object",
+         [&](Runtime& rt) {
+             Destroy(make("a"));
+             make("b");
+             rt.Step(0.02f);
+             make("new", nullptr, nullptr);
+         },
+         {"b"}},
+        {"kept across loads: after the scene's own",
+         [&](Runtime&) {
+             DontDestroyOnLoad(make("kept"));
+             make("own");
+         },
+         {"own", "kept"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        c.build(rt);
+        std::vector<std::string> names;
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("T")) names.push_back(g->name);
+        EXPECT_EQ(names, c.expected);
+        GameObject* first = GameObject::FindWithTag("T");
+        EXPECT_EQ(first ? first->name : "", c.expected.empty() ? "" : c.expected.front());
+    }
+    // Another runtime's objects are not in the loaded scenes.
+    Runtime outer;
+    make("outer");
+    {
+        Runtime inner;
+        EXPECT_EQ(GameObject::FindWithTag("T"), nullptr);
+        make("inner");
+        ASSERT_EQ(GameObject::FindGameObjectsWithTag("T").size(), 1u);
+        EXPECT_EQ(GameObject::FindWithTag("T")->name, "inner");
+    }
+    ASSERT_NE(GameObject::FindWithTag("T"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("T")->name, "outer");
+    EXPECT_EQ(GameObject::FindWithTag("Untagged"), nullptr) << "every object here carries a tag";
+    EXPECT_EQ(make("plain", nullptr, nullptr).tag, "Untagged");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 1u);
+}
+
 }  // namespace
