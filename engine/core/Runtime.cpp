@@ -192,35 +192,38 @@ void Runtime::SetSceneRecursive(GameObject& go, Scene& s) {
 }
 
 void Runtime::DestroyNow(GameObject& go) {
-    // Collect the subtree first: callbacks may reshape the hierarchy.
+    // Collect the subtree and its behaviours first: callbacks may reshape the
+    // hierarchy. Each handle is looked up once per pass (nothing is freed
+    // before the reap); an unload passes over every object of the scene.
     std::vector<Ref<GameObject>> tree;
+    std::vector<Ref<Behaviour>> bs;
     std::vector<GameObject*> stack{&go};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         if (g->dead_) continue;
         tree.push_back(Ref<GameObject>(g));
-        for (auto* c : g->transform_->children_) stack.push_back(&c->gameObject());
-    }
-    std::vector<Ref<Behaviour>> bs;
-    for (auto& g : tree)
         if (g->behaviourCount_ > 0)
             for (auto& c : g->components_)
                 if (Behaviour* b = c->AsBehaviour()) bs.push_back(Ref<Behaviour>(b));
-    for (auto& b : bs) {
+        for (auto* c : g->transform_->children_) stack.push_back(&c->gameObject());
+    }
+    for (auto& r : bs) {
+        Behaviour* b = r.get();
         if (!b) continue;
         DisableBehaviour(*b);
         StopAllRoutines(*b);
         CancelInvoke(*b, nullptr);
     }
-    for (auto& b : bs) {
+    for (auto& r : bs) {
+        Behaviour* b = r.get();
         if (!b || b->destroyed_) continue;
         b->destroyed_ = true;
         if (b->awoken_) b->OnDestroy();
     }
     // Callbacks may have destroyed or re-created things; drop what is gone.
-    for (auto& b : bs)
-        if (b) {
+    for (auto& r : bs)
+        if (Behaviour* b = r.get()) {
             StopAllRoutines(*b);
             CancelInvoke(*b, nullptr);
         }
@@ -230,8 +233,8 @@ void Runtime::DestroyNow(GameObject& go) {
         std::erase(go.scene_->roots_, &go);
     go.transform_->parent_ = nullptr;
     GameObject::HierarchyChanged();
-    for (auto& g : tree)
-        if (g) g->dead_ = true;
+    for (auto& r : tree)
+        if (GameObject* g = r.get()) g->dead_ = true;
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
