@@ -71,6 +71,11 @@ glm::vec4 Shade(glm::vec4 c, float f) {
 // The parts of one bone, merged into one mesh with a sub-mesh per material.
 class Parts {
 public:
+    Parts() : placed_(TakeList()) {}
+    ~Parts() { GiveBack(std::move(placed_)); }
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+
     Parts& Add(const MeshRef& mesh, glm::vec3 at, glm::vec3 size, MaterialRef mat,
                glm::vec3 euler = glm::vec3(0.f)) {
         glm::mat4 m = glm::translate(glm::mat4(1.f), at) * glm::mat4_cast(engine::QuatFromEuler(euler)) *
@@ -112,14 +117,37 @@ private:
         glm::mat4 transform;
         uint32_t group;  // its material's index
     };
+    // A scene builds some 1500 bones, each in moments: their lists of parts
+    // (and the keys below) are handed on from one bone to the next instead
+    // of made and freed for each. Room for a whole bone from the start, so
+    // adding a part does not grow the list.
+    static std::vector<std::vector<Placed>>& SpareLists() {
+        thread_local std::vector<std::vector<Placed>> spare;
+        return spare;
+    }
+    static std::vector<Placed> TakeList() {
+        auto& spare = SpareLists();
+        if (spare.empty()) {
+            std::vector<Placed> v;
+            v.reserve(16);
+            return v;
+        }
+        std::vector<Placed> v = std::move(spare.back());
+        spare.pop_back();
+        return v;
+    }
+    static void GiveBack(std::vector<Placed> list) {
+        list.clear();
+        SpareLists().push_back(std::move(list));
+    }
     // Keyed by the shapes and where they sit, group by group (the materials
     // are the renderer's): characters share the bones they have alike, every
     // face's eyes for one, and a scene loaded again finds all of them built
     // and on the GPU.
     MeshRef SharedMesh(const std::string& name) const {
         static engine::AssetCache<const engine::Mesh> cache;
-        std::string key;
-        key.reserve(mats_.size() * sizeof(size_t) + placed_.size() * (sizeof(void*) + sizeof(glm::mat4)));
+        thread_local std::string key;
+        key.clear();
         for (uint32_t g = 0; g < mats_.size(); ++g) {
             engine::AppendKey(key, size_t(std::count_if(placed_.begin(), placed_.end(),
                                                         [&](const Placed& p) { return p.group == g; })));
@@ -135,13 +163,7 @@ private:
         });
     }
     std::vector<MaterialRef> mats_;
-    // Every part in the order added; room for a whole bone taken up front, so
-    // adding a part does not grow a list per material.
-    std::vector<Placed> placed_ = [] {
-        std::vector<Placed> v;
-        v.reserve(16);
-        return v;
-    }();
+    std::vector<Placed> placed_;  // every part in the order added
 };
 
 GameObject& Bone(const std::string& name, Transform* parent, glm::vec3 at, glm::vec3 euler = glm::vec3(0.f)) {
