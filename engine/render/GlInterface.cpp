@@ -85,7 +85,7 @@ void AddRadial(SpriteList& out, const Mapper& P, const Rect& r, const Rect& uv, 
 // and the plain ones then go out as one run.
 template <typename PieceTexture, typename PieceState>
 void AddSliced(SpriteList& out, const Mapper& P, const Rect& r, const Sprite& s, const glm::vec4& color,
-               const PieceTexture& pieceTexture, const PieceState& pieceState, GLuint white) {
+               const PieceTexture& pieceTexture, const PieceState& pieceState, GLuint white, bool joinPlain) {
     const float k = 100.f / std::max(s.pixelsPerUnit, 1e-3f);  // sprite pixels to canvas units
     float l = s.border.x * k, b = s.border.y * k, rr = s.border.z * k, t = s.border.w * k;
     if (l + rr > r.width && l + rr > 0) {
@@ -107,13 +107,20 @@ void AddSliced(SpriteList& out, const Mapper& P, const Rect& r, const Sprite& s,
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             texture[j * 3 + i] = pieceTexture(Rect::MinMax({us[i], vs[j]}, {us[i + 1], vs[j + 1]}));
+    // On screen, plain pieces side by side in a row go as one rectangle
+    // (they read no texels): the software rasteriser pays for every edge, in
+    // part-covered blocks, and a rounded panel's middle row is one piece
+    // instead of three. Only along the screen's axes: turned or in
+    // perspective, the pieces' snapped inner corners can move an edge pixel.
     for (bool plain : {true, false})
         for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0, end = 1; i < 3; i = end, end = i + 1) {
                 const GLuint tex = texture[j * 3 + i];
-                if ((tex == white) != plain || xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                AddRect(out, P, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
-                        Rect::MinMax({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), color, tex, pieceState(tex));
+                if (plain && tex == white && joinPlain)
+                    while (end < 3 && texture[j * 3 + end] == white) ++end;
+                if ((tex == white) != plain || xs[end] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                AddRect(out, P, {xs[i], ys[j]}, {xs[end], ys[j + 1]},
+                        Rect::MinMax({us[i], vs[j]}, {us[end], vs[j + 1]}), color, tex, pieceState(tex));
             }
 }
 
@@ -660,9 +667,10 @@ void GlRenderer::BuildCanvas(Canvas& canvas, float ppu, const glm::ivec2& target
             const Rect box = img->preserveAspect && s ? FitAspect(r, s->rect.size()) : r;
             const auto pieceState = [&](GLuint tex) { return PieceState(state, tex, color); };
             if (img->type == ImageType::Sliced && s && s->border != glm::vec4(0.f)) {
+                const bool alongAxes = screen && toWorld[0][1] == 0.f && toWorld[1][0] == 0.f;
                 AddSliced(
                     out, P, box, *s, color, [&](const Rect& part) { return PieceTexture(s, part); }, pieceState,
-                    whiteTexture_);
+                    whiteTexture_, alongAxes);
             } else if (img->type == ImageType::Filled) {
                 const float f = img->fillAmount();
                 if (img->fillMethod == FillMethod::Radial360) {
