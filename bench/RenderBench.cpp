@@ -99,11 +99,9 @@ void BuildScene() {
     }
 }
 
-std::unique_ptr<Display> OpenDisplay(benchmark::State& state) { return bench::OpenOffscreenDisplay(state); }
-
 void BM_RenderFixtureFrame(benchmark::State& state) {
     Runtime rt;
-    auto display = OpenDisplay(state);
+    auto display = bench::OpenOffscreenDisplay(state);
     if (!display) return;
     BuildScene();
     rt.RunFrames(3);  // uploads and glyphs happen once
@@ -118,6 +116,19 @@ void AddFrameTimes(Runtime& rt, int frames, std::vector<double>& ms) {
         rt.Step(1.f / 60);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+}
+
+// Six blocks of bare frames alternating with scene frames, `show(scene)`
+// switching between them before each block (two frames then pass, so the
+// switch itself is not timed): the machine's speed cancels out of a ratio.
+template <class Show>
+void TimeAlternating(Runtime& rt, std::vector<double>& bareMs, std::vector<double>& sceneMs, Show show) {
+    for (int block = 0; block < 6; ++block)
+        for (bool scene : {false, true}) {
+            show(scene);
+            rt.RunFrames(2);
+            AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
+        }
 }
 
 // The floor of the draw path: a camera clearing to a colour.
@@ -141,7 +152,7 @@ void ReportAgainstBare(benchmark::State& state, double bareMs, double sceneMs) {
 // the fixture's camera and interface are off while it draws.
 void BM_RenderFrameVsBare(benchmark::State& state) {
     Runtime rt;
-    auto display = OpenDisplay(state);
+    auto display = bench::OpenOffscreenDisplay(state);
     if (!display) return;
     Camera& bare = *BareCamera().GetComponent<Camera>();
     bare.cullingMask = 0;
@@ -151,14 +162,11 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
     rt.RunFrames(60);  // particles up to their steady count, uploads and glyphs done
     std::vector<double> bareMs, sceneMs;
     for (auto _ : state)
-        for (int block = 0; block < 6; ++block)
-            for (bool scene : {false, true}) {
-                bare.SetEnabled(!scene);
-                fixture.SetEnabled(scene);
-                hud.SetActive(scene);
-                rt.RunFrames(2);  // past the switch
-                AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
-            }
+        TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
+            bare.SetEnabled(!scene);
+            fixture.SetEnabled(scene);
+            hud.SetActive(scene);
+        });
     ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
     state.counters["triangles"] = double(display->meshTriangles());
     state.counters["draws"] = double(display->drawCalls());
@@ -170,7 +178,7 @@ BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 // interface's own pixels, which the full frame's figure mixes with the meshes'.
 void BM_InterfaceFrameVsBare(benchmark::State& state) {
     Runtime rt;
-    auto display = OpenDisplay(state);
+    auto display = bench::OpenOffscreenDisplay(state);
     if (!display) return;
     BareCamera().GetComponent<Camera>()->cullingMask = 0;
     BuildScene();
@@ -178,13 +186,7 @@ void BM_InterfaceFrameVsBare(benchmark::State& state) {
     GameObject& hud = *GameObject::Find("Hud");
     rt.RunFrames(3);
     std::vector<double> bareMs, hudMs;
-    for (auto _ : state)
-        for (int block = 0; block < 6; ++block)
-            for (bool shown : {false, true}) {
-                hud.SetActive(shown);
-                rt.RunFrames(2);
-                AddFrameTimes(rt, 10, shown ? hudMs : bareMs);
-            }
+    for (auto _ : state) TimeAlternating(rt, bareMs, hudMs, [&](bool shown) { hud.SetActive(shown); });
     ReportAgainstBare(state, bench::Median(bareMs), bench::Median(hudMs));
     state.counters["draws"] = double(display->drawCalls());
 }
@@ -243,11 +245,11 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
     {
         Runtime rt;
         SceneManager::SetBuildList(scenes::BuildList());
-        auto display = OpenDisplay(state);
+        auto display = bench::OpenOffscreenDisplay(state);
         if (!display) return;
         rt.RunFrames(3);
         std::vector<double> bareMs, sceneMs;
-        int bareDraws = 0, triangles = 0, draws = 0, pointLit = 0;
+        int bareDraws = 0;
         bool reached = true;
         for (auto _ : state) {
             rt.LoadSceneNow(0);
@@ -260,26 +262,22 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
                 rt.RunFor(0.5f);
             }
             BareView bare;
-            for (int block = 0; block < 6; ++block)
-                for (bool scene : {false, true}) {
-                    if (!scene) bare.Set();
-                    rt.RunFrames(2);  // past the switch
-                    AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
-                    if (scene) {
-                        triangles = display->meshTriangles();
-                        draws = display->drawCalls();
-                        pointLit = display->pointLitDraws();
-                    } else {
-                        bareDraws = std::max(bareDraws, display->drawCalls());
-                        bare.Restore();
-                    }
+            // A scene block follows each bare one: what the display counted
+            // then is the bare frames'; after the loop, the scene's.
+            TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
+                if (scene) {
+                    bareDraws = std::max(bareDraws, display->drawCalls());
+                    bare.Restore();
+                } else {
+                    bare.Set();
                 }
+            });
         }
         if (!reached) state.SkipWithError("the intro's buttons were not found");
         ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
-        state.counters["triangles"] = double(triangles);
-        state.counters["draws"] = double(draws);
-        state.counters["point-lit draws"] = double(pointLit);
+        state.counters["triangles"] = double(display->meshTriangles());
+        state.counters["draws"] = double(display->drawCalls());
+        state.counters["point-lit draws"] = double(display->pointLitDraws());
         state.counters["bare draws"] = double(bareDraws);
     }
     Prefs::Close();

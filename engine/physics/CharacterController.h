@@ -37,7 +37,8 @@ public:
     glm::vec3 center{0.f};  // from the object's origin, scaled with the object
     float stepOffset = 0.3f;
     float slopeLimit = 45.f;  // degrees
-    float skinWidth = 0.08f;
+    static constexpr float kDefaultSkinWidth = 0.08f;
+    float skinWidth = kDefaultSkinWidth;
     // Dynamic bodies up to this mass that block a Move are pushed along at
     // the controller's pace (a crate, a ball); heavier ones just block.
     float pushMassLimit = 10.f;

@@ -999,9 +999,9 @@ void PhysicsWorld::Step(float dt) {
 ColliderSlot* PhysicsWorld::SlotOf(const btCollisionObject* obj, int childIndex) const {
     if (!obj) return nullptr;
     auto* o = static_cast<PhysObject*>(obj->getUserPointer());
-    if (!o || o->children.empty()) return nullptr;
+    if (!o) return nullptr;
     if (childIndex >= 0 && childIndex < int(o->children.size())) return o->children[size_t(childIndex)];
-    return o->children.size() == 1 ? o->children.front() : nullptr;
+    return o->lone;
 }
 
 bool PhysicsWorld::PairAllowed(const ColliderSlot* a, const ColliderSlot* b) const {

@@ -10,6 +10,7 @@
 #include "engine/render/ComponentRegistry.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/MarkerKeepOut.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -4,11 +4,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ComponentRegistry.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -54,16 +51,6 @@ glm::vec2 ClearOf(std::span<const Rect> keepOut, const Rect& footprint, glm::vec
         for (const float t : {start + d, start - d})
             if (const glm::vec2 q = AlongEdge(lo, size, t); clear(q)) return q;
     return p;
-}
-
-bool FadedOut(const Transform& t) {
-    for (const Transform* at = &t; at; at = at->parent()) {
-        const CanvasGroup* g = at->gameObject().GetComponent<CanvasGroup>();
-        if (!g || !g->enabled()) continue;
-        if (g->alpha <= 0.01f) return true;
-        if (g->ignoreParentGroups) break;
-    }
-    return false;
 }
 
 }  // namespace
@@ -116,27 +103,6 @@ MarkerPlacement WaypointMarker::Place(const Camera& camera, const glm::vec3& wor
     if (!keepOut.empty())
         out.position = ClearOf(keepOut, footprint, centre - half, half * 2.f, screenSize.x, out.position);
     return out;
-}
-
-MarkerKeepOut::MarkerKeepOut() {
-    ComponentRegistry<MarkerKeepOut>::Add(this);
-}
-MarkerKeepOut::~MarkerKeepOut() {
-    ComponentRegistry<MarkerKeepOut>::Remove(this);
-}
-
-void MarkerKeepOut::ShownRects(glm::vec2 screenSize, std::vector<Rect>& out) {
-    out.clear();
-    // Interface rects are in the screen's pixels; a target of another size scales them.
-    const glm::vec2 k =
-        screenSize / glm::max(glm::vec2(float(Screen::width()), float(Screen::height())), 1.f);
-    for (const MarkerKeepOut* m : ComponentRegistry<MarkerKeepOut>::All()) {
-        if (!m->isActiveAndEnabled() || FadedOut(m->transform())) continue;
-        const RectTransform* rt = m->gameObject().GetComponent<RectTransform>();
-        if (!rt) continue;
-        const Rect r = rt->screenRect();
-        out.push_back(Rect(r.x * k.x, r.y * k.y, r.width * k.x, r.height * k.y));
-    }
 }
 
 }  // namespace engine

@@ -66,10 +66,14 @@ void Mission2Manager::SwitchOffMission() {
     if (StageNumber(SavedStage::Read(StageWhenAbsent())) <= StageNumber(Stage())) return;
     // The empty trays came back to the cart and the drinks were served: the
     // later missions' own drink and food on the shelf are the only ones left.
-    for (auto& food : traysFoodInside)
-        if (food) food->SetActive(false);
+    HideTrayFood();
     for (auto& drink : drinks)
         if (drink) drink->gameObject().SetActive(false);
+}
+
+void Mission2Manager::HideTrayFood() {
+    for (auto& food : traysFoodInside)
+        if (food) food->SetActive(false);
 }
 
 void Mission2Manager::InitializeMission() {
@@ -256,8 +260,7 @@ void Mission2Manager::CompleteDrinkObjective() {
     SetObjectiveTick(1);
     ShowMessage("DRINKS DELIVERED. NOW COLLECT THE EMPTY TRAYS.");
     SetCartMarker(false);
-    for (auto& food : traysFoodInside)
-        if (food) food->SetActive(false);
+    HideTrayFood();
 }
 
 void Mission2Manager::EmptyTrayReturned(PickableObject& obj) {

@@ -82,6 +82,8 @@ private:
     int GetDeliveredDrinkCount() const;
     void CompleteFoodObjective();
     void CompleteDrinkObjective();
+    // The trays' food is eaten once the drinks are served.
+    void HideTrayFood();
     void CompleteMission();
     void SetObjectiveTick(int index);
     void SetCartMarker(bool enabled);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ inline constexpr float kMarkerLift = 1.f;                    // stand markers si
 // Where the game itself puts the player down (a stage's start): the body's
 // pivot is at its feet and the controller rests one skin width up, so a start
 // this high lands at once instead of a fall of a metre seen as the level opens.
-inline constexpr float kPlayerStartLift = 0.08f;
+inline constexpr float kPlayerStartLift = engine::CharacterController::kDefaultSkinWidth;
 inline constexpr glm::vec3 kClosedDoorEuler{0.f, 0.f, 0.f};  // cabin door, world
 inline constexpr glm::vec3 kOpenDoorEuler{0.f, -150.f, 0.f};
 inline constexpr glm::vec3 kClosedBinEuler{0.f, 0.f, 0.f};  // bin doors, world

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/WaypointMarker.h"
+#include "engine/render/MarkerKeepOut.h"
 #include "engine/ui/CanvasOrder.h"
 #include "engine/ui/RectMask2D.h"
 #include "game/interaction/ReleasePointerOnShow.h"

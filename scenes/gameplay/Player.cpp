@@ -12,7 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/WaypointMarker.h"
+#include "engine/render/MarkerKeepOut.h"
 #include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/HandPose.h"

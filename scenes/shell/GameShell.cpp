@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/WaypointMarker.h"
+#include "engine/render/MarkerKeepOut.h"
 #include "engine/ui/CanvasOrder.h"
 #include "game/ads/MG_AdController.h"
 #include "game/pranks/EventGame.h"

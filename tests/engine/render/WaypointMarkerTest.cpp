@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MarkerKeepOut.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
