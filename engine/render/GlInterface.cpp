@@ -714,7 +714,7 @@ void GlRenderer::DrawMarkers(SpriteList& out, const GlTarget& target) {
     const float k = size.y / 1080.f;
     SpriteBatch state;
     const Mapper identity{glm::mat4(1.f)};
-    static std::vector<Rect> keepOut;  // kept for its storage: this runs every frame
+    std::vector<Rect>& keepOut = keepOutScratch_;
     MarkerKeepOut::ShownRects(size, keepOut);
     for (const WaypointMarker* m : ComponentRegistry<WaypointMarker>::All()) {
         if (!m->isActiveAndEnabled() || !m->shown || m->CarriedBy(cam->transform())) continue;

@@ -305,8 +305,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &g->ibo);
     }
     glDeleteVertexArrays(1, &spriteVao_);
-    glDeleteBuffers(1, &spriteVbo_);
-    for (const InstanceBuffer& b : instanceBuffers_) glDeleteBuffers(1, &b.id);
+    glDeleteBuffers(1, &spriteStorage_.id);
+    glDeleteBuffers(1, &instanceStorage_.id);
     glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -328,11 +328,10 @@ bool GlRenderer::Init(std::string* error) {
     // Desktop GL takes point sizes from the shader only when asked (ES always does).
     if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
     glGenVertexArrays(1, &spriteVao_);
-    glGenBuffers(1, &spriteVbo_);
-    instanceBuffers_.resize(kInstanceBuffers);
-    for (InstanceBuffer& b : instanceBuffers_) glGenBuffers(1, &b.id);
+    glGenBuffers(1, &spriteStorage_.id);
+    glGenBuffers(1, &instanceStorage_.id);
     glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteStorage_.id);
     glEnableVertexAttribArray(kAttrPosition);
     glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                           reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
@@ -553,7 +552,6 @@ void GlRenderer::ForgetMesh(uint64_t id) {
 void GlRenderer::DrawFrame(int width, int height) {
     drawCalls_ = 0;
     meshTriangles_ = 0;
-    instancePass_ = 0;
     pointLitDraws_ = 0;
     PrepareInterface();
     EnsureTarget(screen_, width, height);
@@ -965,11 +963,11 @@ GlProgram* GlRenderer::LitProgram(unsigned variant, std::string* error) {
     return &p;
 }
 
-// The bound mesh's instance attributes, from the given instance of the pass's buffer on.
+// The bound mesh's instance attributes, from the given instance of the pass's copies on.
 void GlRenderer::PointInstances(size_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceStorage_.id);
     const GLsizei stride = kInstanceFloats * sizeof(float);
-    const uintptr_t base = firstInstance * size_t(stride);
+    const uintptr_t base = uintptr_t(instanceOffset_) + firstInstance * size_t(stride);
     for (GLuint k = 0; k < 7; ++k) {
         const GLuint attr = k < 4 ? kAttrInstanceModel + k : kAttrInstanceNormal + (k - 4);
         const uintptr_t offset = base + (k < 4 ? k * 4 : 16 + (k - 4) * 3) * sizeof(float);
@@ -1104,18 +1102,8 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         groupEnds.push_back(end);
         i = end;
     }
-    if (!instances.empty()) {
-        InstanceBuffer& buffer = instanceBuffers_[instancePass_++ % instanceBuffers_.size()];
-        instanceVbo_ = buffer.id;
-        const size_t bytes = instances.size() * sizeof(float);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
-        if (bytes > buffer.capacity) {
-            // Room to grow, so a few more copies next frame still fit.
-            buffer.capacity = bytes + bytes / 2;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer.capacity), nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
-    }
+    if (!instances.empty())
+        instanceOffset_ = Stream(instanceStorage_, instances.data(), GLsizeiptr(instances.size() * sizeof(float)));
     size_t nextInstance = 0;  // the next group's first copy in the instance buffer
     const LitLocations* loc = nullptr;
     unsigned lastVariant = kLitVariants;
@@ -1338,33 +1326,35 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
     if (!list.vertices.empty()) DrawSprites(list, viewProj, true);
 }
 
-void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest) {
-    if (list.vertices.empty()) return;
-    // The vertices go after those of the frame's earlier lists in storage
-    // kept across frames: fresh storage per list cost the driver an
-    // allocation and page faults each time, and writing over a range the
-    // frame already drew from may make a driver wait for those draws.
+GLsizeiptr GlRenderer::Stream(StreamStorage& s, const void* data, GLsizeiptr bytes) {
     constexpr GLsizeiptr kMinStorage = 64 * 1024, kMaxGrowth = 4 * 1024 * 1024;
-    const GLsizeiptr bytes = GLsizeiptr(list.vertices.size() * sizeof(SpriteVertex));
-    if (spriteStorageFrame_ != framesDrawn_) {
-        spriteStorageFrame_ = framesDrawn_;
-        spriteStorageUsed_ = 0;
+    if (s.frame != framesDrawn_) {
+        s.frame = framesDrawn_;
+        s.used = 0;
     }
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    if (spriteStorageUsed_ + bytes > spriteStorageSize_) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.id);
+    if (s.used + bytes > s.size) {
         // Grown while a frame needs more (the old storage stays with the
         // draws made from it); past a few MB, as by many render-texture
         // draws between frames, it starts over from the beginning instead.
-        if (bytes > spriteStorageSize_ || spriteStorageSize_ < kMaxGrowth) {
-            spriteStorageSize_ = std::max({2 * spriteStorageSize_, 2 * bytes, kMinStorage});
-            glBufferData(GL_ARRAY_BUFFER, spriteStorageSize_, nullptr, GL_STREAM_DRAW);
+        if (bytes > s.size || s.size < kMaxGrowth) {
+            s.size = std::max({2 * s.size, 2 * bytes, kMinStorage});
+            glBufferData(GL_ARRAY_BUFFER, s.size, nullptr, GL_STREAM_DRAW);
         }
-        spriteStorageUsed_ = 0;
+        s.used = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, spriteStorageUsed_, bytes, list.vertices.data());
-    const GLint base = GLint(spriteStorageUsed_ / GLsizeiptr(sizeof(SpriteVertex)));
-    spriteStorageUsed_ += bytes;
+    glBufferSubData(GL_ARRAY_BUFFER, s.used, bytes, data);
+    const GLsizeiptr at = s.used;
+    s.used += bytes;
+    return at;
+}
+
+void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bool depthTest) {
+    if (list.vertices.empty()) return;
+    glBindVertexArray(spriteVao_);
+    const GLint base = GLint(Stream(spriteStorage_, list.vertices.data(),
+                                    GLsizeiptr(list.vertices.size() * sizeof(SpriteVertex))) /
+                             GLsizeiptr(sizeof(SpriteVertex)));
 
     // A program keeps its uniforms: each is set when a batch first needs
     // that program and only when they differ from what it last had.

@@ -177,19 +177,23 @@ private:
     GlProgram lit_[kLitVariants];
     LitLocations litLoc_[kLitVariants];
     uint64_t litFailed_ = 0;
-    // The opaque passes' per-instance matrices: a buffer for each pass of a
-    // frame (one per camera), kept with its storage across frames. Filled in
-    // place: fresh storage every frame cost page faults in the driver, and
-    // one buffer rewritten by a later camera would wait for the earlier one's draws.
-    struct InstanceBuffer {
+    // A vertex buffer written anew each frame, its storage kept across
+    // frames (fresh storage every frame cost the driver an allocation and
+    // page faults): each write goes after the frame's earlier ones, so no
+    // range a draw of this frame used is written over (a driver would wait
+    // for that draw).
+    struct StreamStorage {
         GLuint id = 0;
-        size_t capacity = 0;  // bytes
+        GLsizeiptr size = 0, used = 0;  // bytes
+        int frame = -1;                 // the frame `used` counts for
     };
-    static constexpr size_t kInstanceBuffers = 4;  // cameras a frame before one waits
-    std::vector<InstanceBuffer> instanceBuffers_;
-    size_t instancePass_ = 0;             // the frame's opaque passes so far
-    GLuint instanceVbo_ = 0;              // the buffer of the pass being drawn
+    // Puts `bytes` of `data` into `s` (bound to GL_ARRAY_BUFFER) and returns their offset.
+    GLsizeiptr Stream(StreamStorage& s, const void* data, GLsizeiptr bytes);
+    // The opaque passes' per-instance matrices, and where this pass's begin.
+    StreamStorage instanceStorage_;
+    GLsizeiptr instanceOffset_ = 0;
     std::vector<float> instanceScratch_;  // kept for its capacity
+    std::vector<Rect> keepOutScratch_;    // the edge markers' keep-out rects; kept for its capacity
     SpriteList effects_;                  // particles and trails; kept for its capacity
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
     GlProgram sky_, sun_, stars_, outline_, sprite_, spriteAlpha_, spritePlain_;
@@ -203,10 +207,8 @@ private:
     GlGeometry dome_, starField_;
     float starDensity_ = -1.f;
     GLuint emptyVao_ = 0;
-    GLuint spriteVao_ = 0, spriteVbo_ = 0;
-    // DrawSprites' vertex storage: its size, and how much of it this frame's lists took.
-    GLsizeiptr spriteStorageSize_ = 0, spriteStorageUsed_ = 0;
-    int spriteStorageFrame_ = -1;
+    GLuint spriteVao_ = 0;
+    StreamStorage spriteStorage_;  // DrawSprites' vertices
     // What each sprite program (colour, glyph coverage, plain) was last given.
     struct SpriteUniforms {
         bool located = false;
