@@ -40,9 +40,9 @@ void AudioManager::ApplyAudioPreferences() {
 }
 
 void AudioManager::ApplySoundSwitches() {
-    engine::AudioListener::SetVolume(engine::Prefs::GetInt(SettingManager::SOUND_KEY, 1) == 1 ? 1.f : 0.f);
+    engine::AudioListener::SetVolume(SettingManager::SoundOnSaved() ? 1.f : 0.f);
     if (instance && instance->bgMusicSource)
-        instance->bgMusicSource->mute = engine::Prefs::GetInt(SettingManager::MUSIC_KEY, 1) != 1;
+        instance->bgMusicSource->mute = !SettingManager::MusicOnSaved();
 }
 
 void AudioManager::PlayMusic(const std::shared_ptr<engine::AudioClip>& clip) {

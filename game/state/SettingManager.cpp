@@ -6,9 +6,17 @@
 
 namespace game {
 
+bool SettingManager::SoundOnSaved() {
+    return engine::Prefs::GetInt(SOUND_KEY, 1) == 1;
+}
+
+bool SettingManager::MusicOnSaved() {
+    return engine::Prefs::GetInt(MUSIC_KEY, 1) == 1;
+}
+
 void SettingManager::Start() {
-    soundOn = engine::Prefs::GetInt(SOUND_KEY, 1) == 1;
-    musicOn = engine::Prefs::GetInt(MUSIC_KEY, 1) == 1;
+    soundOn = SoundOnSaved();
+    musicOn = MusicOnSaved();
     UpdateUI();
     if (soundButton) connections_[0] = soundButton->onClick.AddListener([this] { ToggleSound(); });
     if (musicButton) connections_[1] = musicButton->onClick.AddListener([this] { ToggleMusic(); });

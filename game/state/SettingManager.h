@@ -13,6 +13,9 @@ class SettingManager : public engine::Behaviour {
 public:
     static constexpr const char* SOUND_KEY = "Sound";
     static constexpr const char* MUSIC_KEY = "Music";
+    // The switches as saved (on until the player saves them off).
+    static bool SoundOnSaved();
+    static bool MusicOnSaved();
 
     engine::Ref<engine::Button> soundButton;
     engine::Ref<engine::Button> musicButton;
