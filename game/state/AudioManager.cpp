@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
-#include "engine/prefs/Prefs.h"
 #include "game/state/PreferenceManager.h"
 #include "game/state/SettingManager.h"
 
