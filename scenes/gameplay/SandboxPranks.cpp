@@ -546,20 +546,22 @@ void BuildSandboxPranks(engine::Scene&, const PlayerParts& player, const ShellPa
     if (shell.uiManager && shell.uiManager->panels.size() > 5) toolPanel = shell.uiManager->panels[5].get();
     auto& hud = ui::MakeCanvas("PrankHud", engine::CanvasOrder::HudPanels);
     Transform& tools = toolPanel ? toolPanel->transform() : hud.transform();
-    auto& grid = ui::Panel(tools, "prankTools", {0.f, 0.5f}, {-180, 0}, {350, 560}, ui::palette::kPanelLight);
-    ui::Label(grid.transform(), "prankToolsTitle", "PRANKS", 40, {0.5f, 1.f}, {0, -50}, {330, 70},
+    // Its top kept 50 lower than the tool panel's middle would put it: on a wide phone's
+    // short canvas the mission message bar (the security corner's) came down over it.
+    auto& grid = ui::Panel(tools, "prankTools", {0.f, 0.5f}, {-180, -25}, {350, 510}, ui::palette::kPanelLight);
+    ui::Label(grid.transform(), "prankToolsTitle", "PRANKS", 40, {0.5f, 1.f}, {0, -40}, {330, 70},
               engine::TextAnchor::MiddleCenter, ui::palette::kText, true);
-    const ToolButton bat = MakeTool(grid.transform(), "baseBallBtn", "BAT", {90, 120}, ui::palette::kButton, "");
-    const ToolButton gun = MakeTool(grid.transform(), "fireButton", "GUN", {260, 120}, ui::palette::kButtonBlue, "");
-    const ToolButton pee = MakeTool(grid.transform(), "peeButton", "PEE", {90, -25}, {0.95f, 0.8f, 0.15f, 1.f}, "pee");
-    const ToolButton pop = MakeTool(grid.transform(), "popThrowButton", "POP", {260, -25}, {0.55f, 0.35f, 0.2f, 1.f}, "pop");
+    const ToolButton bat = MakeTool(grid.transform(), "baseBallBtn", "BAT", {90, 115}, ui::palette::kButton, "");
+    const ToolButton gun = MakeTool(grid.transform(), "fireButton", "GUN", {260, 115}, ui::palette::kButtonBlue, "");
+    const ToolButton pee = MakeTool(grid.transform(), "peeButton", "PEE", {90, -30}, {0.95f, 0.8f, 0.15f, 1.f}, "pee");
+    const ToolButton pop = MakeTool(grid.transform(), "popThrowButton", "POP", {260, -30}, {0.55f, 0.35f, 0.2f, 1.f}, "pop");
     // BANANA and PHOTO are rewards of the task chain: each shows once its
     // task is claimed, over a slot that says which task brings it.
-    GameObject& bananaTool = RewardSlot(grid.transform(), "bananaTool", "BANANA", "TASK 2", {90, -170}, "Sandbox_BananaTool");
+    GameObject& bananaTool = RewardSlot(grid.transform(), "bananaTool", "BANANA", "TASK 2", {90, -175}, "Sandbox_BananaTool");
     auto& bananaBtn = ui::MakeButton(bananaTool.transform(), "bananaBtn", "BANANA", {0.5f, 0.5f}, {0, 0}, {150, 120},
                                      kBananaButton, 28);
     ShowIfEarned(bananaTool);
-    GameObject& cameraTool = RewardSlot(grid.transform(), "cameraTool", "PHOTO", "TASK 6", {260, -170}, "Sandbox_CameraTool");
+    GameObject& cameraTool = RewardSlot(grid.transform(), "cameraTool", "PHOTO", "TASK 6", {260, -175}, "Sandbox_CameraTool");
 
     // Where a visitor stands to meet the random spawner's walker, for scenarios.
     Point("walkerViewPoint", root, {16.2f, kMat, 11.3f});

@@ -122,4 +122,17 @@ TEST_F(BannerStripTest, ThePeeAndPopButtonsMarksStayOnTheirOwnButtons) {
     });
 }
 
+// The message bar (a mission's, also up in the sandbox's security corner) and the tool
+// panel's prank grid share the screen's upper right when TOOLS is open.
+TEST_F(BannerStripTest, TheMessageBarStaysClearOfThePrankGrid) {
+    AtEachShape(
+        {{1280, 720}, {2048, 1536}, {1600, 720}, {2340, 1080}, {2400, 1080}, {2520, 1080}},
+        [](int, int, auto rectOf) {
+            const Rect bar = rectOf("msgBarUi"), grid = rectOf("prankTools"), tools = rectOf("panels5");
+            EXPECT_FALSE(bar.Overlaps(grid)) << "bar from " << bar.yMin() << ", grid up to " << grid.yMax();
+            EXPECT_FALSE(bar.Overlaps(tools))
+                << "bar from " << bar.yMin() << ", tools up to " << tools.yMax();
+        });
+}
+
 }  // namespace
