@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -170,11 +168,7 @@ void BM_InterfaceScreenOfQuadsVsBare(benchmark::State& state) {
     Runtime rt;
     auto display = bench::OpenOffscreenDisplay(state);
     if (!display) return;
-    auto& cam = GameObject::Create("Bare Camera");
-    cam.tag = "MainCamera";
-    Camera& bare = cam.AddComponent<Camera>();
-    bare.clearWithSky = false;
-    bare.cullingMask = 0;
+    bench::BareCamera().GetComponent<Camera>()->cullingMask = 0;
     auto texture = Texture2D::Create(64, 64);
     texture->Fill({0.8f, 0.8f, 0.8f, 1});
     texture->Apply();
@@ -197,31 +191,12 @@ void BM_InterfaceScreenOfQuadsVsBare(benchmark::State& state) {
     // Wall time, and the main thread's own time: the driver's drawing is on
     // it when the rasteriser runs without threads (LP_NUM_THREADS=0), and
     // that clock does not count the time other programs take the core.
-    const auto threadMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-    };
-    std::vector<double> wall[2], own[2];
+    std::vector<double> bareMs, quadsMs, own[2];
     for (auto _ : state)
-        for (int block = 0; block < 6; ++block)
-            for (bool shown : {false, true}) {
-                root.SetActive(shown);
-                rt.RunFrames(2);  // past the switch
-                for (int f = 0; f < 10; ++f) {
-                    const auto t0 = std::chrono::steady_clock::now();
-                    const double c0 = threadMs();
-                    rt.Step(1.f / 60);
-                    own[shown].push_back(threadMs() - c0);
-                    wall[shown].push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-                }
-            }
-    const double b = bench::Median(wall[0]), q = bench::Median(wall[1]);
+        bench::TimeAlternating(rt, bareMs, quadsMs, [&](bool shown) { root.SetActive(shown); }, own);
+    const double b = bench::Median(bareMs), q = bench::Median(quadsMs);
     const double mpx = 1280.0 * 720.0 / 1e6;
-    state.counters["bare ms"] = b;
-    state.counters["frame ms"] = q;
-    state.counters["ratio"] = q / std::max(b, 1e-6);
+    bench::ReportAgainstBare(state, b, q);
     state.counters["ms/Mpx"] = (q - b) / mpx;
     state.counters["thread ms/Mpx"] = (bench::Median(own[1]) - bench::Median(own[0])) / mpx;
     state.counters["draws"] = double(display->drawCalls());

@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -93,12 +92,6 @@ BENCHMARK(BM_FixedStep50Bodies)->Unit(benchmark::kMicrosecond);
 
 // This thread's CPU time: on a shared machine the wall clock also counts the
 // time other programs had the core.
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 // N loose boxes on a floor, kept awake, in heaps of 50 set apart: every box
 // has the same neighbours at every N, so the work per box is the same and
 // the step's cost per awake box should stay flat as N grows. A cycle starts
@@ -142,9 +135,9 @@ public:
         double seconds = 0;
         lastAwake_ = 0;
         for (int i = 0; i < kCycle; ++i) {
-            const double t0 = ThreadSeconds();
+            const double t0 = bench::ThreadSeconds();
             physics_->FixedStep(0.02f);
-            seconds += ThreadSeconds() - t0;
+            seconds += bench::ThreadSeconds() - t0;
             for (Rigidbody* b : boxes_) lastAwake_ += b->IsSleeping() ? 0 : 1;
             const PhysicsCounts counts = physics_->counts();
             contacts_ += int64_t(counts.contactPoints);

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,41 +109,6 @@ void BM_RenderFixtureFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFixtureFrame)->Unit(benchmark::kMillisecond);
 
-void AddFrameTimes(Runtime& rt, int frames, std::vector<double>& ms) {
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rt.Step(1.f / 60);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-}
-
-// Six blocks of bare frames alternating with scene frames, `show(scene)`
-// switching between them before each block (two frames then pass, so the
-// switch itself is not timed): the machine's speed cancels out of a ratio.
-template <class Show>
-void TimeAlternating(Runtime& rt, std::vector<double>& bareMs, std::vector<double>& sceneMs, Show show) {
-    for (int block = 0; block < 6; ++block)
-        for (bool scene : {false, true}) {
-            show(scene);
-            rt.RunFrames(2);
-            AddFrameTimes(rt, 10, scene ? sceneMs : bareMs);
-        }
-}
-
-// The floor of the draw path: a camera clearing to a colour.
-GameObject& BareCamera() {
-    auto& bare = GameObject::Create("Bare Camera");
-    bare.tag = "MainCamera";
-    bare.AddComponent<Camera>().clearWithSky = false;
-    return bare;
-}
-
-void ReportAgainstBare(benchmark::State& state, double bareMs, double sceneMs) {
-    state.counters["bare ms"] = bareMs;
-    state.counters["frame ms"] = sceneMs;
-    state.counters["ratio"] = sceneMs / std::max(bareMs, 1e-6);
-}
-
 // The fixture's frame against the floor of the same path (a camera clearing
 // to a colour, the off-screen target blitted and swapped), measured in the
 // same run, in alternating blocks of frames, so the machine's speed (and
@@ -154,7 +118,7 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
     Runtime rt;
     auto display = bench::OpenOffscreenDisplay(state);
     if (!display) return;
-    Camera& bare = *BareCamera().GetComponent<Camera>();
+    Camera& bare = *bench::BareCamera().GetComponent<Camera>();
     bare.cullingMask = 0;
     BuildScene();
     Camera& fixture = *GameObject::Find("Main Camera")->GetComponent<Camera>();
@@ -162,12 +126,12 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
     rt.RunFrames(60);  // particles up to their steady count, uploads and glyphs done
     std::vector<double> bareMs, sceneMs;
     for (auto _ : state)
-        TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
+        bench::TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
             bare.SetEnabled(!scene);
             fixture.SetEnabled(scene);
             hud.SetActive(scene);
         });
-    ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
+    bench::ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
     state.counters["triangles"] = double(display->meshTriangles());
     state.counters["draws"] = double(display->drawCalls());
 }
@@ -180,14 +144,14 @@ void BM_InterfaceFrameVsBare(benchmark::State& state) {
     Runtime rt;
     auto display = bench::OpenOffscreenDisplay(state);
     if (!display) return;
-    BareCamera().GetComponent<Camera>()->cullingMask = 0;
+    bench::BareCamera().GetComponent<Camera>()->cullingMask = 0;
     BuildScene();
     GameObject::Find("Main Camera")->GetComponent<Camera>()->SetEnabled(false);
     GameObject& hud = *GameObject::Find("Hud");
     rt.RunFrames(3);
     std::vector<double> bareMs, hudMs;
-    for (auto _ : state) TimeAlternating(rt, bareMs, hudMs, [&](bool shown) { hud.SetActive(shown); });
-    ReportAgainstBare(state, bench::Median(bareMs), bench::Median(hudMs));
+    for (auto _ : state) bench::TimeAlternating(rt, bareMs, hudMs, [&](bool shown) { hud.SetActive(shown); });
+    bench::ReportAgainstBare(state, bench::Median(bareMs), bench::Median(hudMs));
     state.counters["draws"] = double(display->drawCalls());
 }
 BENCHMARK(BM_InterfaceFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -264,7 +228,7 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
             BareView bare;
             // A scene block follows each bare one: what the display counted
             // then is the bare frames'; after the loop, the scene's.
-            TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
+            bench::TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
                 if (scene) {
                     bareDraws = std::max(bareDraws, display->drawCalls());
                     bare.Restore();
@@ -274,7 +238,7 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
             });
         }
         if (!reached) state.SkipWithError("the intro's buttons were not found");
-        ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
+        bench::ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
         state.counters["triangles"] = double(display->meshTriangles());
         state.counters["draws"] = double(display->drawCalls());
         state.counters["point-lit draws"] = double(display->pointLitDraws());

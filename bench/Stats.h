@@ -1,6 +1,7 @@
 #pragma once
 // Small statistics the benchmarks share.
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace bench {
@@ -11,6 +12,13 @@ inline double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The calling thread's own CPU time: other programs taking the core do not count.
+inline double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 }  // namespace bench

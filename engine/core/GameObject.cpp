@@ -137,15 +137,10 @@ bool Findable(const GameObject& g, Runtime& rt) {
 std::vector<size_t> WalkPosition(const GameObject& g, Runtime& rt) {
     std::vector<size_t> at;
     const Transform* t = &g.transform();
-    for (; t->parent(); t = t->parent()) {
-        const auto& siblings = t->parent()->children();
-        at.push_back(size_t(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
-    }
-    const GameObject* root = &t->gameObject();
-    const auto& active = rt.activeScene().rootObjects();
-    const auto& kept = rt.persistentScene().rootObjects();
-    size_t rootAt = size_t(std::find(active.begin(), active.end(), root) - active.begin());
-    if (rootAt == active.size()) rootAt += size_t(std::find(kept.begin(), kept.end(), root) - kept.begin());
+    for (; t->parent(); t = t->parent()) at.push_back(size_t(t->GetSiblingIndex()));
+    // A root's place is among its own scene's roots; the persistent ones come after.
+    size_t rootAt = size_t(t->GetSiblingIndex());
+    if (&t->gameObject().scene() == &rt.persistentScene()) rootAt += rt.activeScene().rootObjects().size();
     at.push_back(rootAt);
     std::reverse(at.begin(), at.end());
     return at;

@@ -410,11 +410,6 @@ void GlRenderer::AddLabelBands(const LabelPicture& picture, const SpriteBatch& s
 
 namespace {
 
-bool SameState(const SpriteBatch& a, const SpriteBatch& b) {
-    return a.texture == b.texture && a.alphaTexture == b.alphaTexture && a.clip == b.clip &&
-           (!a.clip || a.scissor == b.scissor) && a.blend == b.blend;
-}
-
 // Whether two pieces can write one pixel. Rectangles along the axes that
 // only touch share no pixel (a pixel on the shared edge is one side's);
 // for a triangle, touching boxes count, to be sure.
@@ -428,7 +423,7 @@ bool MayShareAPixel(const glm::vec4& a, bool aRect, const glm::vec4& b, bool bRe
 bool GlRenderer::LabelPicture::Source::operator==(const Source& b) const {
     return slot == b.slot && generation == b.generation && content == b.content && color == b.color &&
            tint == b.tint && rect == b.rect && pixelsPerUnit == b.pixelsPerUnit && alpha == b.alpha &&
-           toWorld == b.toWorld && SameState(state, b.state) && atlasGeneration == b.atlasGeneration;
+           toWorld == b.toWorld && state.SameState(b.state) && atlasGeneration == b.atlasGeneration;
 }
 
 int GlRenderer::ArrangeOverlay(size_t lists, SpriteList& out) {
@@ -510,7 +505,7 @@ int GlRenderer::ArrangeOverlay(size_t lists, SpriteList& out) {
         int join = -1, tests = 0;
         for (int r = int(runs.size()) - 1, back = 0; r >= 0 && back < kMaxRunsBack; --r, ++back) {
             const PieceRun& run = runs[size_t(r)];
-            if (SameState(run.state, b)) {
+            if (run.state.SameState(b)) {
                 join = r;
                 break;
             }

@@ -258,14 +258,10 @@ struct DrawLights {
 void SpriteList::Add(const SpriteVertex* v, size_t n, GLuint texture, bool alphaTexture,
                      const SpriteBatch& state) {
     if (n == 0) return;
-    const bool same = !batches.empty() && batches.back().texture == texture &&
-                      batches.back().alphaTexture == alphaTexture && batches.back().clip == state.clip &&
-                      (!state.clip || batches.back().scissor == state.scissor) &&
-                      batches.back().blend == state.blend;
-    if (!same) {
-        SpriteBatch b = state;
-        b.texture = texture;
-        b.alphaTexture = alphaTexture;
+    SpriteBatch b = state;
+    b.texture = texture;
+    b.alphaTexture = alphaTexture;
+    if (batches.empty() || !batches.back().SameState(b)) {
         b.first = uint32_t(vertices.size());
         b.count = 0;
         batches.push_back(b);

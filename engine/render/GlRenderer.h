@@ -53,6 +53,11 @@ struct SpriteBatch {
     glm::ivec4 scissor{0};
     BlendMode blend = BlendMode::Transparent;
     uint32_t first = 0, count = 0;
+    // Drawn with the same state as `o` (its range aside): one draw can take both.
+    bool SameState(const SpriteBatch& o) const {
+        return texture == o.texture && alphaTexture == o.alphaTexture && clip == o.clip &&
+               (!clip || scissor == o.scissor) && blend == o.blend;
+    }
 };
 
 // Interface geometry of one canvas (or the marker layer) in its drawing space.

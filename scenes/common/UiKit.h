@@ -32,7 +32,7 @@ inline constexpr glm::vec4 kBarFill{0.35f, 0.85f, 0.4f, 1.f};
 
 // A screen canvas scaled from the reference resolution; adds the scene's
 // event system the first time.
-engine::Canvas& MakeCanvas(const std::string& name, int sortingOrder = 0);
+engine::Canvas& MakeCanvas(const std::string& name, int sortingOrder);
 
 // An element under `parent` anchored at `anchor` (0..1 of the parent).
 engine::GameObject& Element(engine::Transform& parent, const std::string& name, glm::vec2 anchor,

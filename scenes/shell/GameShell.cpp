@@ -83,8 +83,8 @@ ShellParts BuildGameShell(engine::Scene& scene) {
     auto& toolBtn =
         MakeButton(root, "toolBtn", "TOOLS", {1.f, 1.f}, {-230, -70}, {170, 110}, palette::kPanel, 32);
     // Edge markers keep off the corners' buttons and the money.
-    for (auto* b : {&pauseBtn, &toolBtn}) b->gameObject().AddComponent<engine::MarkerKeepOut>();
-    moneyBox.gameObject().AddComponent<engine::MarkerKeepOut>();
+    for (engine::GameObject* g : {&pauseBtn.gameObject(), &toolBtn.gameObject(), &moneyBox.gameObject()})
+        g->AddComponent<engine::MarkerKeepOut>();
     auto& alert = Panel(root, "alertText", {0.5f, 0.72f}, {0, 0}, {1100, 110}, {0.85f, 0.2f, 0.2f, 0.92f});
     Label(alert.transform(), "alertMessage", "", 40, {0.5f, 0.5f}, {0, 0}, {1060, 100});
     alert.gameObject().SetActive(false);

@@ -48,7 +48,7 @@ TEST_F(ConnectivityTest, RealHeadProbeAgainstALocalServerGoesDownAndUp) {
     auto& m = Monitor(server->url("/generate_204"));
     Frames(1);
     // On a loaded machine the first probe can already be back within that frame.
-    EXPECT_EQ(panel->activeSelf(), !m.isOnline()) << "online, panel hidden until a probe fails";
+    EXPECT_EQ(panel->activeSelf(), !m.isOnline()) << "the panel shows exactly while offline";
 
     ASSERT_TRUE(RunUntil([&] { return !m.isOnline(); })) << "an error status counts as offline";
     EXPECT_TRUE(panel->activeSelf());
