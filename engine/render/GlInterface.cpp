@@ -228,13 +228,7 @@ int GlRenderer::PlaceLabelPicture(int w, int h, int& x, int& y) {
         p = LabelPage{};
         p.width = width;
         p.height = height;
-        glGenTextures(1, &p.texture);
-        glBindTexture(GL_TEXTURE_2D, p.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        p.texture = NewTexture(GL_RGBA8, GL_RGBA, width, height, nullptr, GL_NEAREST);
         return int(i);
     };
     if (w > kLabelPage || h > kLabelPage) {
@@ -246,16 +240,8 @@ int GlRenderer::PlaceLabelPicture(int w, int h, int& x, int& y) {
     }
     const int area = (w + kGap) * (h + kGap);
     const auto fit = [&](LabelPage& p) {
-        if (p.pictures == 0) p.x = p.y = p.rowHeight = 0;
-        if (p.x + w > p.width) {
-            p.x = 0;
-            p.y += p.rowHeight + kGap;
-            p.rowHeight = 0;
-        }
-        if (p.y + h > p.height) return false;
-        x = p.x, y = p.y;
-        p.x += w + kGap;
-        p.rowHeight = std::max(p.rowHeight, h);
+        if (p.pictures == 0) p.shelves = {};
+        if (!p.shelves.Take(w, h, p.width, p.height, kGap, x, y)) return false;
         ++p.pictures;
         labelLiveArea_ += area;
         return true;

@@ -339,11 +339,7 @@ bool GlRenderer::Init(std::string* error) {
                           reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    whiteTexture_ = NewTexture(GL_RGBA8, GL_RGBA, 1, 1, white, GL_NEAREST);
     initialized_ = true;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -383,13 +379,7 @@ void GlRenderer::EnsureTarget(GlTarget& t, int w, int h) {
     FreeTarget(t);
     t.width = w;
     t.height = h;
-    glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.color = NewTexture(GL_RGBA8, GL_RGBA, w, h, nullptr, GL_LINEAR);
     glGenRenderbuffers(1, &t.depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
@@ -416,12 +406,8 @@ GLuint GlRenderer::TextureFor(const Texture2D& tex) {
     const bool rgba = tex.format() == TextureFormat::RGBA32;
     glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, tex.width(), tex.height(), 0,
                  rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, tex.data().data());
-    const GLint filter = tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    const GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    SetSampling(tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR,
+                tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     g.version = tex.version();
     return g.id;
 }

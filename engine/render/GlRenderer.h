@@ -269,7 +269,7 @@ private:
         GLuint texture = 0;  // 0: a free entry
         int width = 0, height = 0;
         bool own = false;            // one picture larger than a shared page
-        int x = 0, y = 0, rowHeight = 0;  // where the next picture goes
+        Shelves shelves;             // where the next picture goes
         int pictures = 0;            // the live ones on it
     };
     struct LabelPages {

@@ -26,32 +26,13 @@ const uint8_t* GlyphAtlas::PagePixels(GLuint texture) const {
 
 bool GlyphAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     if (w > kPageSize || h > kPageSize) return false;
-    if (!pages_.empty()) {
-        Page& p = pages_.back();
-        if (p.x + w > kPageSize) {  // next shelf
-            p.x = 0;
-            p.y += p.rowHeight + 1;
-            p.rowHeight = 0;
-        }
-        if (p.y + h <= kPageSize) {
-            page = &p;
-            x = p.x;
-            y = p.y;
-            p.x += w + 1;
-            p.rowHeight = std::max(p.rowHeight, h);
-            return true;
-        }
+    if (!pages_.empty() && pages_.back().shelves.Take(w, h, kPageSize, kPageSize, 1, x, y)) {
+        page = &pages_.back();
+        return true;
     }
     Page p;
-    glGenTextures(1, &p.texture);
-    glBindTexture(GL_TEXTURE_2D, p.texture);
     p.pixels.assign(size_t(kPageSize) * kPageSize, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, p.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    p.texture = NewTexture(GL_R8, GL_RED, kPageSize, kPageSize, p.pixels.data(), GL_LINEAR);
     pages_.push_back(std::move(p));
     return Place(w, h, page, x, y);
 }

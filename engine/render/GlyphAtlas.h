@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/GlTexture.h"
+
 namespace engine::detail {
 
 struct GlyphInfo {
@@ -38,7 +40,7 @@ public:
 private:
     struct Page {
         GLuint texture = 0;
-        int x = 0, y = 0, rowHeight = 0;
+        Shelves shelves;
         std::vector<uint8_t> pixels;
     };
     bool Place(int w, int h, Page*& page, int& x, int& y);
