@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -120,6 +121,12 @@ int main(int argc, char** argv) {
         rows.push_back({"  fixture frame / bare path, ms",
                         Fmt("%.2f", f->counters.at("frame ms")) + " / " + Fmt("%.2f", f->counters.at("bare ms")), ""});
     }
+    for (const auto& [part, what, key] : {std::tuple{"0", "  its meshes alone / bare path", "render_meshes_only_ratio"},
+                                          std::tuple{"1", "  all but its meshes / bare path", "render_without_meshes_ratio"}})
+        if (auto* f = find(std::string("BM_RenderFixturePartsVsBare/part:") + part); f && f->counters.count("ratio")) {
+            summary[key] = f->counters.at("ratio");
+            rows.push_back({what, Fmt("%.2fx", f->counters.at("ratio")), ""});
+        }
     if (auto* f = find("BM_GameSceneFrameVsBare"); f && f->counters.count("ratio")) {
         summary["gamescene_render_ratio_to_bare"] = f->counters.at("ratio");
         summary["gamescene_render_frame_ms"] = f->counters.at("frame ms");

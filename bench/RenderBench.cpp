@@ -39,14 +39,24 @@ using namespace engine;
 
 namespace {
 
+// The fixture's parts, to weigh each against the bare path on its own.
+enum FixturePart : unsigned {
+    kMeshes = 1,  // the 300 props and their outlines
+    kSky = 2,
+    kParticles = 4,
+    kInterface = 8,
+    kWholeFixture = kMeshes | kSky | kParticles | kInterface,
+};
+
 // The fixture's camera is named "Main Camera", its interface "Hud".
-void BuildScene() {
+void BuildScene(unsigned parts = kWholeFixture) {
     auto& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
     cam.transform().localPosition = {0, 1.6f, 12};
     cam.AddComponent<Camera>();
-    RenderSettings::active().skybox = Material::CreateSky(
-        "Day", {0.2f, 0.45f, 0.9f, 1}, {0.8f, 0.88f, 0.96f, 1}, {0.4f, 0.4f, 0.42f, 1}, false);
+    if (parts & kSky)
+        RenderSettings::active().skybox = Material::CreateSky(
+            "Day", {0.2f, 0.45f, 0.9f, 1}, {0.8f, 0.88f, 0.96f, 1}, {0.4f, 0.4f, 0.42f, 1}, false);
     RenderSettings::active().fog = true;
     GameObject::Create("Sun").AddComponent<Light>();
     std::shared_ptr<Mesh> shapes[] = {MeshFactory::Box({0.6f, 0.5f, 0.4f}), MeshFactory::Sphere(0.3f),
@@ -55,7 +65,7 @@ void BuildScene() {
     for (int i = 0; i < 8; ++i)
         materials.push_back(
             Material::Create("M" + std::to_string(i), {0.2f + 0.1f * i, 0.5f, 0.8f - 0.08f * i, 1}));
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < ((parts & kMeshes) ? 300 : 0); ++i) {
         auto& go = GameObject::Create("Prop" + std::to_string(i));
         go.transform().localPosition = {float(i % 20) - 10.f, 0.4f + float((i / 20) % 3),
                                         -float(i / 60) * 2.f};
@@ -65,12 +75,12 @@ void BuildScene() {
         if (i % 50 == 0) go.AddComponent<Outline>();
     }
     auto& fx = GameObject::Create("Fx");
-    fx.AddComponent<ParticleSystem>().emission.rateOverTime = 100.f;
+    fx.AddComponent<ParticleSystem>().emission.rateOverTime = (parts & kParticles) ? 100.f : 0.f;
 
     auto& hud = GameObject::Create("Hud");
     hud.AddComponent<Canvas>();
     GameObject::Create("EventSystem").AddComponent<EventSystem>();
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < ((parts & kInterface) ? 24 : 0); ++i) {
         auto& panel = GameObject::Create("Panel" + std::to_string(i), &hud.transform());
         auto& r = panel.AddComponent<RectTransform>();
         r.anchorMin = r.anchorMax = {0, 0};
@@ -114,13 +124,13 @@ BENCHMARK(BM_RenderFixtureFrame)->Unit(benchmark::kMillisecond);
 // same run, in alternating blocks of frames, so the machine's speed (and
 // other work on a shared one) cancels out. The bare camera sees no layer;
 // the fixture's camera and interface are off while it draws.
-void BM_RenderFrameVsBare(benchmark::State& state) {
+void FixtureAgainstBare(benchmark::State& state, unsigned parts) {
     Runtime rt;
     auto display = bench::OpenOffscreenDisplay(state);
     if (!display) return;
     Camera& bare = *bench::BareCamera().GetComponent<Camera>();
     bare.cullingMask = 0;
-    BuildScene();
+    BuildScene(parts);
     Camera& fixture = *GameObject::Find("Main Camera")->GetComponent<Camera>();
     GameObject& hud = *GameObject::Find("Hud");
     rt.RunFrames(60);  // particles up to their steady count, uploads and glyphs done
@@ -135,7 +145,18 @@ void BM_RenderFrameVsBare(benchmark::State& state) {
     state.counters["triangles"] = double(display->meshTriangles());
     state.counters["draws"] = double(display->drawCalls());
 }
+
+void BM_RenderFrameVsBare(benchmark::State& state) { FixtureAgainstBare(state, kWholeFixture); }
 BENCHMARK(BM_RenderFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Where the whole fixture's ratio comes from: its meshes alone (sky,
+// particles and interface left out), and everything but its meshes.
+void BM_RenderFixturePartsVsBare(benchmark::State& state) {
+    const bool meshes = state.range(0) == 0;
+    state.SetLabel(meshes ? "meshes only" : "all but the meshes");
+    FixtureAgainstBare(state, meshes ? unsigned(kMeshes) : unsigned(kWholeFixture & ~kMeshes));
+}
+BENCHMARK(BM_RenderFixturePartsVsBare)->ArgName("part")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The fixture's interface alone over the bare path (its camera off, the bare
 // camera clearing behind it), against the bare path in the same run: the
