@@ -64,6 +64,11 @@ MissionUi BuildMissionUi() {
     // A done entry slides out of its own slot: unclipped it passed under the
     // countdown panels that stand just right of the bar.
     objectives.AddComponent<engine::RectMask2D>();
+    // The title's own tab, on top of the entry: bare, its yellow vanished against the pale
+    // cabin wall and the sky.
+    Panel(objectives.transform(), "objectiveBarTitleBox", {0.5f, 1.f}, {-200.f, -20.f}, {220.f, 40.f},
+          palette::kPanel)
+        .raycastTarget = false;
     Label(objectives.transform(), "objectiveBarTitle", "OBJECTIVE", 30, {0.5f, 1.f}, {0.f, -18.f},
           {600.f, 40.f}, TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
     for (int i = 0; i < kObjectiveEntries; ++i) {
