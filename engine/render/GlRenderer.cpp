@@ -317,6 +317,7 @@ bool GlRenderer::Init(std::string* error) {
         !sprite_.Build("sprite", kSpriteVertex, kSpriteFragment, error) ||
         !spriteAlpha_.Build("sprite (alpha)", kSpriteVertex, kSpriteFragment, error, "#define ALPHA_TEXTURE\n") ||
         !spritePlain_.Build("sprite (plain)", kSpriteVertex, kSpriteFragment, error, "#define PLAIN\n") ||
+        !spriteSoftDot_.Build("sprite (soft dot)", kSpriteVertex, kSpriteFragment, error, "#define SOFT_DOT\n") ||
         !present_.Build("present", kPresentVertex, kPresentFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -1260,9 +1261,10 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
             !InMask(cam.cullingMask, ps->gameObject().layer))
             continue;
         state.blend = ps->rendering.blend == BlendMode::Opaque ? BlendMode::Transparent : ps->rendering.blend;
-        const GLuint tex = ps->rendering.texture
-                               ? TextureFor(*ps->rendering.texture)
-                               : SpriteTexture(Sprite::Builtin(BuiltinSprite::SoftDot).get());
+        // Without a texture of its own, the soft dot is worked out per pixel:
+        // reading its picture was a quarter of the particles' raster work.
+        state.softDot = !ps->rendering.texture;
+        const GLuint tex = ps->rendering.texture ? TextureFor(*ps->rendering.texture) : 0;
         const float scale = ps->transform().lossyScale().y;
         for (const auto& p : ps->particles()) {
             const glm::vec3 c = ps->WorldPosition(p);
@@ -1278,6 +1280,7 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
             !InMask(cam.cullingMask, tr->gameObject().layer))
             continue;
         state.blend = tr->blend == BlendMode::Opaque ? BlendMode::Transparent : tr->blend;
+        state.softDot = false;
         const auto& pts = tr->points();
         const size_t n = pts.size();
         auto edge = [&](size_t i, glm::vec3& l, glm::vec3& r, glm::vec4& color) {
@@ -1340,7 +1343,7 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
 
     // A program keeps its uniforms: each is set when a batch first needs
     // that program and only when they differ from what it last had.
-    GlProgram* const programs[3] = {&sprite_, &spriteAlpha_, &spritePlain_};
+    GlProgram* const programs[4] = {&sprite_, &spriteAlpha_, &spritePlain_, &spriteSoftDot_};
     GlProgram* current = nullptr;
     const auto use = [&](int k) {
         GlProgram* p = programs[k];
@@ -1350,7 +1353,7 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
         SpriteUniforms& u = spriteUniforms_[k];
         if (!u.located) {
             u.matrix = p->Loc("uMatrix");
-            if (k != 2) glUniform1i(p->Loc("uTexture"), 0);
+            if (k < 2) glUniform1i(p->Loc("uTexture"), 0);
             u.located = true;
         } else if (u.lastMatrix == matrix) {
             return;
@@ -1366,9 +1369,10 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
     glDepthMask(GL_FALSE);
     for (const SpriteBatch& b : list.batches) {
         // The white texture multiplies by one: the plain program draws the same pixels.
-        const bool plain = !b.alphaTexture && (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts;
-        use(b.alphaTexture ? 1 : plain ? 2 : 0);
-        if (!plain) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
+        const bool plain =
+            !b.alphaTexture && !b.softDot && (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts;
+        use(b.softDot ? 3 : b.alphaTexture ? 1 : plain ? 2 : 0);
+        if (!plain && !b.softDot) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
         SetBlend(b.blend);
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);

@@ -350,10 +350,12 @@ void main() { fragColor = uColor; }
 )";
 
 // Interface quads, particles and trails: coloured, textured triangles.
-// Three builds: a colour texture; ALPHA_TEXTURE, coverage in the red
+// Four builds: a colour texture; ALPHA_TEXTURE, coverage in the red
 // channel (glyph atlas); PLAIN, the colour alone, for what would sample only
-// white texels. The software rasteriser pays for a texture read on every
-// pixel, and for both sides of a branch, so each is a program of its own.
+// white texels; SOFT_DOT, the built-in soft dot's coverage worked out from
+// the quad's uv (particles without a texture of their own). The software
+// rasteriser pays for a texture read on every pixel, and for both sides of a
+// branch, so each is a program of its own.
 const char* const kSpriteVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
@@ -380,9 +382,16 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 #else
 in vec2 vUv;
+#ifndef SOFT_DOT
 uniform sampler2D uTexture;
+#endif
 void main() {
-#ifdef ALPHA_TEXTURE
+#if defined(SOFT_DOT)
+    // The curve Sprite's SoftDot picture is drawn with: smoothstep of the
+    // distance in from the rim, zero outside the inscribed circle.
+    float a = clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0);
+    fragColor = vColor * vec4(1.0, 1.0, 1.0, a * a * (3.0 - 2.0 * a));
+#elif defined(ALPHA_TEXTURE)
     fragColor = vColor * vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r);
 #else
     fragColor = vColor * texture(uTexture, vUv);

@@ -133,6 +133,8 @@ std::shared_ptr<Sprite> Make(BuiltinSprite which) {
             }));
             break;
         case BuiltinSprite::SoftDot: {
+            // Particles without a texture work this curve out per pixel
+            // (the sprite shader's SOFT_DOT build): keep the two in step.
             auto t = Texture2D::Create(32, 32);
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {

@@ -21,8 +21,10 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Room.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Canvas.h"
@@ -894,6 +896,70 @@ TEST_F(DisplayTest, InterfaceDrawnTogetherOnlyWhereNothingBetweenOverlaps) {
 
 // A see-through mesh is drawn after the opaque ones, blended over them (and
 // over the background where nothing is behind it).
+// A particle without a texture of its own is the built-in soft dot, worked
+// out per pixel: it must look as the dot's picture drawn as its texture, near
+// and far, in colour, see-through, added, over the background and a box.
+TEST_F(DisplayTest, ParticlesWithoutATextureLookAsTheSoftDotsPicture) {
+    Camera& cam = MainCamera({0, 0, 5});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0.1f, 0.1f, 0.15f, 1};
+    Box("Back", {1.2f, -0.6f, -1}, {0.8f, 0.1f, 0.1f, 1}, ShaderKind::Unlit).transform().localScale = {2.f, 1.f, 0.2f};
+    struct Dot {
+        glm::vec3 at;
+        float size;
+        glm::vec4 color;
+        BlendMode blend;
+    };
+    const Dot dots[] = {
+        {{-1.6f, 0.4f, 2}, 1.4f, {1, 1, 1, 1}, BlendMode::Transparent},        // near: ~170 px across
+        {{-0.3f, 0.9f, -6}, 0.5f, {1, 0.6f, 0.1f, 1}, BlendMode::Transparent}, // far: ~15 px
+        {{1.0f, -0.5f, 0}, 1.2f, {0.2f, 0.4f, 1, 0.5f}, BlendMode::Transparent},  // half see-through, over the box
+        {{2.0f, 0.6f, 0}, 1.0f, {0.1f, 0.8f, 0.2f, 1}, BlendMode::Additive},
+    };
+    std::vector<ParticleSystem*> systems;
+    for (const Dot& d : dots) {
+        auto& go = GameObject::Create("Dot");
+        go.transform().localPosition = d.at;
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.shape.enabled = false;
+        ps.emission.rateOverTime = 0;
+        ps.main.startSpeed = 0;
+        ps.main.startSize = d.size;
+        ps.main.startColor = d.color;
+        ps.rendering.blend = d.blend;
+        systems.push_back(&ps);
+    }
+    auto background = Frame();
+    for (ParticleSystem* ps : systems) ps->Emit(1);
+    auto worked = Frame();
+    auto drawnAs = [&](const std::shared_ptr<Sprite>& sprite) {
+        for (ParticleSystem* ps : systems) ps->rendering.texture = sprite->texture;
+        return Frame();
+    };
+    auto pictured = drawnAs(Sprite::Builtin(BuiltinSprite::SoftDot));
+    auto squares = drawnAs(Sprite::Builtin(BuiltinSprite::White));
+
+    float furthest = 0;
+    for (int y = 0; y < 270; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const glm::vec4 d = glm::abs(worked->GetPixel(x, y) - pictured->GetPixel(x, y));
+            furthest = std::max({furthest, d.r, d.g, d.b});
+        }
+    EXPECT_LE(furthest * 255.f, 2.5f) << "levels between the dots worked out and drawn from their picture";
+    for (const Dot& d : dots) {
+        const glm::vec3 c = cam.WorldToScreenPoint(d.at);
+        // The dot's centre shows; its square's corner only when the texture is the square.
+        const glm::vec3 corner = cam.WorldToScreenPoint(d.at + glm::vec3(0.45f, 0.45f, 0) * d.size);
+        auto moved = [&](const std::shared_ptr<Texture2D>& f, glm::vec3 p) {
+            const glm::vec4 v = glm::abs(f->GetPixel(int(p.x), int(p.y)) - background->GetPixel(int(p.x), int(p.y)));
+            return std::max({v.r, v.g, v.b});
+        };
+        EXPECT_GT(moved(worked, c), 0.2f) << "the dot at " << glm::to_string(d.at) << " shows";
+        EXPECT_LT(moved(worked, corner), 1.5f / 255.f) << "the dot at " << glm::to_string(d.at) << " is round";
+        EXPECT_GT(moved(squares, corner), 0.2f) << "a particle's own texture is drawn: " << glm::to_string(d.at);
+    }
+}
+
 TEST_F(DisplayTest, SeeThroughMeshesBlendOverWhatIsBehind) {
     Camera& cam = MainCamera({0, 0, 5});
     cam.clearWithSky = false;
