@@ -135,13 +135,18 @@ void FixtureAgainstBare(benchmark::State& state, unsigned parts) {
     GameObject& hud = *GameObject::Find("Hud");
     rt.RunFrames(60);  // particles up to their steady count, uploads and glyphs done
     std::vector<double> bareMs, sceneMs;
+    bench::ThreadTimes raster[2];
     for (auto _ : state)
-        bench::TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
-            bare.SetEnabled(!scene);
-            fixture.SetEnabled(scene);
-            hud.SetActive(scene);
-        });
+        bench::TimeAlternating(
+            rt, bareMs, sceneMs,
+            [&](bool scene) {
+                bare.SetEnabled(!scene);
+                fixture.SetEnabled(scene);
+                hud.SetActive(scene);
+            },
+            nullptr, raster);
     bench::ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
+    bench::ReportRasterThreads(state, raster);
     state.counters["triangles"] = double(display->meshTriangles());
     state.counters["draws"] = double(display->drawCalls());
 }
@@ -171,8 +176,11 @@ void BM_InterfaceFrameVsBare(benchmark::State& state) {
     GameObject& hud = *GameObject::Find("Hud");
     rt.RunFrames(3);
     std::vector<double> bareMs, hudMs;
-    for (auto _ : state) bench::TimeAlternating(rt, bareMs, hudMs, [&](bool shown) { hud.SetActive(shown); });
+    bench::ThreadTimes raster[2];
+    for (auto _ : state)
+        bench::TimeAlternating(rt, bareMs, hudMs, [&](bool shown) { hud.SetActive(shown); }, nullptr, raster);
     bench::ReportAgainstBare(state, bench::Median(bareMs), bench::Median(hudMs));
+    bench::ReportRasterThreads(state, raster);
     state.counters["draws"] = double(display->drawCalls());
 }
 BENCHMARK(BM_InterfaceFrameVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -234,6 +242,7 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
         if (!display) return;
         rt.RunFrames(3);
         std::vector<double> bareMs, sceneMs;
+        bench::ThreadTimes raster[2];
         int bareDraws = 0;
         bool reached = true;
         for (auto _ : state) {
@@ -249,17 +258,21 @@ void BM_GameSceneFrameVsBare(benchmark::State& state) {
             BareView bare;
             // A scene block follows each bare one: what the display counted
             // then is the bare frames'; after the loop, the scene's.
-            bench::TimeAlternating(rt, bareMs, sceneMs, [&](bool scene) {
-                if (scene) {
-                    bareDraws = std::max(bareDraws, display->drawCalls());
-                    bare.Restore();
-                } else {
-                    bare.Set();
-                }
-            });
+            bench::TimeAlternating(
+                rt, bareMs, sceneMs,
+                [&](bool scene) {
+                    if (scene) {
+                        bareDraws = std::max(bareDraws, display->drawCalls());
+                        bare.Restore();
+                    } else {
+                        bare.Set();
+                    }
+                },
+                nullptr, raster);
         }
         if (!reached) state.SkipWithError("the intro's buttons were not found");
         bench::ReportAgainstBare(state, bench::Median(bareMs), bench::Median(sceneMs));
+        bench::ReportRasterThreads(state, raster);
         state.counters["triangles"] = double(display->meshTriangles());
         state.counters["draws"] = double(display->drawCalls());
         state.counters["point-lit draws"] = double(display->pointLitDraws());
