@@ -36,9 +36,10 @@ void BuildMissionCutscene() {
     image.videoPlayer = &player;
     image.raycastTarget = false;
 
-    // Captions on a dark strip near the bottom, above where a banner ad sits.
+    // Captions on a dark strip near the bottom, above where a banner ad sits; dark enough
+    // that a bright frame behind does not wash the words out.
     auto& strip = Panel(root, "cutsceneCaptionStrip", {0.5f, 0.f}, {0.f, 250.f}, {1500.f, 130.f},
-                        {0.f, 0.f, 0.f, 0.7f});
+                        {0.f, 0.f, 0.f, 0.85f});
     strip.raycastTarget = false;
     auto& caption = Label(strip.transform(), "captionText", "", 46, {0.5f, 0.5f}, {0.f, 0.f}, {1440.f, 120.f},
                           engine::TextAnchor::MiddleCenter, palette::kText, true);

@@ -66,11 +66,11 @@ MissionUi BuildMissionUi() {
     objectives.AddComponent<engine::RectMask2D>();
     // The title's own tab, on top of the entry: bare, its yellow vanished against the pale
     // cabin wall and the sky.
-    Panel(objectives.transform(), "objectiveBarTitleBox", {0.5f, 1.f}, {-200.f, -20.f}, {220.f, 40.f},
-          palette::kPanel)
-        .raycastTarget = false;
-    Label(objectives.transform(), "objectiveBarTitle", "OBJECTIVE", 30, {0.5f, 1.f}, {0.f, -18.f},
-          {600.f, 40.f}, TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
+    auto& titleBox = Panel(objectives.transform(), "objectiveBarTitleBox", {0.5f, 1.f}, {-200.f, -20.f},
+                           {220.f, 40.f}, palette::kPanel);
+    titleBox.raycastTarget = false;
+    Label(titleBox.transform(), "objectiveBarTitle", "OBJECTIVE", 30, {0.5f, 0.5f}, {10.f, 2.f}, {200.f, 40.f},
+          TextAnchor::MiddleLeft, {1.f, 0.85f, 0.3f, 1.f}, true);
     for (int i = 0; i < kObjectiveEntries; ++i) {
         const std::string n = std::to_string(i);
         auto& entry = Panel(objectives.transform(), "objectives" + n, {0.5f, 0.5f}, {0.f, -15.f},

@@ -341,7 +341,7 @@ void BuildMainMenu(Transform& canvas, MainMenuScript& script) {
                             palette::kButtonRed, 40);
     Bind(exit, script, &MainMenuScript::ExitBtnOnClick);
     auto& privacy = MakeButton(content, "privacyBtn", "PRIVACY", {0.5f, 0.5f}, {-620, -380}, {260, 96},
-                               palette::kPanelLight, 34);
+                               glm::vec4(glm::vec3(palette::kPanelLight), 1.f), 34);
     privacy.onClick.AddListener([] {
         if (auto menu = game::MG_MenuHandler::Instance()) menu->PrivacyBtnClick();
     });

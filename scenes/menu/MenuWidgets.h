@@ -17,7 +17,8 @@ inline constexpr glm::vec4 kCard{0.96f, 0.97f, 1.f, 1.f};
 inline constexpr glm::vec4 kNightCard{0.2f, 0.24f, 0.45f, 1.f};
 inline constexpr glm::vec4 kHighlight{1.f, 0.8f, 0.1f, 1.f};  // the one accent for picks
 inline constexpr glm::vec4 kBadge{1.f, 0.42f, 0.f, 1.f};
-inline constexpr glm::vec4 kRibbon{0.07f, 0.11f, 0.2f, 0.85f};
+// Opaque: the clouds drift behind the menus' boxes and showed through as grey smudges.
+inline constexpr glm::vec4 kRibbon{0.07f, 0.11f, 0.2f, 1.f};
 }  // namespace colors
 
 // A panel title on a dark ribbon, with an optional hint line below it.

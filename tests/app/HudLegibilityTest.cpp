@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -41,20 +42,34 @@ Rect InkRect(const Text& text) {
     return {x, y, w, h};
 }
 
-// A box under the words: an image (not a label) of the same canvas that covers the ink's
-// middle and is nearly opaque.
-bool OnABox(const Text& text, const Rect& ink) {
-    const Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>(true);
+// A box under the words: an image the label hangs from (a backdrop behind the whole
+// screen does not count) that covers the ink and lets at most a little through.
+bool OnABox(const Text& text, const Rect& ink, float minAlpha) {
     const glm::vec2 probes[] = {ink.center(), {ink.x + ink.width * 0.1f, ink.center().y},
                                 {ink.xMax() - ink.width * 0.1f, ink.center().y}};
-    for (Image* img : FindObjectsOfType<Image>(false)) {
-        if (!img->gameObject().activeInHierarchy() || !img->enabled()) continue;
-        if (img->gameObject().GetComponentInParent<Canvas>(true) != canvas || img->color.a < 0.75f) continue;
-        const Rect box = img->gameObject().GetComponent<RectTransform>()->screenRect();
+    for (Transform* t = text.transform().parent(); t; t = t->parent()) {
+        const Image* img = t->gameObject().GetComponent<Image>();
+        if (!img || !img->enabled() || img->color.a < minAlpha) continue;
+        const Rect box = t->gameObject().GetComponent<RectTransform>()->screenRect();
         if (std::all_of(std::begin(probes), std::end(probes), [&](glm::vec2 p) { return box.Contains(p); }))
             return true;
     }
     return false;
+}
+
+// Every label on screen now, each on a box.
+void ExpectEveryLabelOnABox(float minAlpha) {
+    int checked = 0;
+    for (Text* text : FindObjectsOfType<Text>(false)) {
+        if (!text->gameObject().activeInHierarchy() || !text->enabled() || text->text.empty()) continue;
+        const Canvas* canvas = text->gameObject().GetComponentInParent<Canvas>(true);
+        if (!canvas || canvas->isWorldSpace()) continue;  // signs in the world have their own boards
+        const Rect ink = InkRect(*text);
+        if (ink.width <= 0.f || ink.height <= 0.f) continue;
+        ++checked;
+        EXPECT_TRUE(OnABox(*text, ink, minAlpha)) << text->gameObject().name << " \"" << text->text << "\"";
+    }
+    EXPECT_GT(checked, 3) << "the screen's labels were found";
 }
 
 // Each mission stage's play screen (the fresh game's security check first), at the
@@ -78,18 +93,48 @@ TEST_F(HudLegibilityTest, EveryLabelOnThePlayScreenSitsOnABox) {
             // The objective bar is shown by each mission as it starts; show it here in any case.
             if (GameObject* bar = rt.FindByPath("**/objectiveBarUi")) bar->SetActive(true);
             rt.RunFrames(1);
-            int checked = 0;
-            for (Text* text : FindObjectsOfType<Text>(false)) {
-                if (!text->gameObject().activeInHierarchy() || !text->enabled() || text->text.empty()) continue;
-                const Canvas* canvas = text->gameObject().GetComponentInParent<Canvas>(true);
-                if (!canvas || canvas->isWorldSpace()) continue;  // signs in the world have their own boards
-                const Rect ink = InkRect(*text);
-                if (ink.width <= 0.f || ink.height <= 0.f) continue;
-                ++checked;
-                EXPECT_TRUE(OnABox(*text, ink)) << text->gameObject().name << " \"" << text->text << "\"";
-            }
-            EXPECT_GT(checked, 3) << "the screen's labels were found";
+            ExpectEveryLabelOnABox(0.75f);
         }
+}
+
+// The menus' panels stand over drifting clouds: a box that lets some of them through shows
+// them as grey smudges behind its words (the titles' ribbons did, at 0.85). The first
+// launch's panels one after another, then the main menu.
+TEST_F(HudLegibilityTest, NoCloudShowsThroughAMenuBox) {
+    Audio::SetDefaultOutput(AudioOutput::Silent);
+    Screen::SetSize(1280, 720);
+    Runtime rt;
+    SceneManager::SetBuildList(scenes::BuildList());
+    rt.LoadSceneNow(1);
+    rt.RunFrames(2);
+    std::vector<Rect> clouds;
+    for (int i = 0; GameObject* cloud = rt.FindByPath("**/cloud" + std::to_string(i)); ++i)
+        clouds.push_back(cloud->GetComponent<RectTransform>()->screenRect());
+    ASSERT_GT(clouds.size(), 2u);
+    const Rect screen{0.f, 0.f, 1280.f, 720.f};
+    for (const char* panel : {"avatarSelectionPanel", "flagSelectionPanel", "playerInfoSelectionPanel",
+                              "mainMenuSelectionPanel"}) {
+        SCOPED_TRACE(panel);
+        GameObject* shown = nullptr;
+        for (const char* name : {"avatarSelectionPanel", "flagSelectionPanel", "playerInfoSelectionPanel",
+                                 "mainMenuSelectionPanel"}) {
+            GameObject* p = rt.FindByPath(std::string("**/") + name);
+            ASSERT_NE(p, nullptr);
+            p->SetActive(p->name == panel);
+            if (p->name == panel) shown = p;
+        }
+        rt.RunFrames(1);
+        int boxes = 0;
+        for (Image* img : shown->GetComponentsInChildren<Image>(false)) {
+            if (img->color.a <= 0.f) continue;  // bare hit areas
+            const Rect r = img->gameObject().GetComponent<RectTransform>()->screenRect();
+            if (r.Intersect(screen).width >= screen.width * 0.9f) continue;  // a full-screen shade
+            if (!std::any_of(clouds.begin(), clouds.end(), [&](const Rect& c) { return c.Overlaps(r); })) continue;
+            ++boxes;
+            EXPECT_GE(img->color.a, 1.f) << img->gameObject().name;
+        }
+        EXPECT_GT(boxes, 0) << "boxes over the clouds were found";
+    }
 }
 
 }  // namespace
