@@ -120,6 +120,15 @@ int main(int argc, char** argv) {
         rows.push_back({"offscreen frame / bare draw path", Fmt("%.2fx", f->counters.at("ratio")), "<= 3x"});
         rows.push_back({"  fixture frame / bare path, ms",
                         Fmt("%.2f", f->counters.at("frame ms")) + " / " + Fmt("%.2f", f->counters.at("bare ms")), ""});
+        // The raster threads' CPU a frame: the work, which the machine's load moves far less.
+        if (f->counters.count("raster ms")) {
+            summary["render_raster_cpu_ms"] = f->counters.at("raster ms");
+            summary["render_bare_raster_cpu_ms"] = f->counters.at("bare raster ms");
+            rows.push_back({"  raster threads' CPU, fixture / bare, ms",
+                            Fmt("%.1f", f->counters.at("raster ms")) + " / " +
+                                Fmt("%.1f", f->counters.at("bare raster ms")),
+                            ""});
+        }
     }
     for (const auto& [part, what, key] : {std::tuple{"0", "  its meshes alone / bare path", "render_meshes_only_ratio"},
                                           std::tuple{"1", "  all but its meshes / bare path", "render_without_meshes_ratio"}})
