@@ -318,6 +318,8 @@ bool GlRenderer::Init(std::string* error) {
         !spriteAlpha_.Build("sprite (alpha)", kSpriteVertex, kSpriteFragment, error, "#define ALPHA_TEXTURE\n") ||
         !spritePlain_.Build("sprite (plain)", kSpriteVertex, kSpriteFragment, error, "#define PLAIN\n") ||
         !spriteSoftDot_.Build("sprite (soft dot)", kSpriteVertex, kSpriteFragment, error, "#define SOFT_DOT\n") ||
+        !spriteTrail_.Build("sprite (trail)", kSpriteVertex, kSpriteFragment, error,
+                            "#define PLAIN\n#define SMOOTH_COLOR\n") ||
         !present_.Build("present", kPresentVertex, kPresentFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -1264,6 +1266,7 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
         // Without a texture of its own, the soft dot is worked out per pixel:
         // reading its picture was a quarter of the particles' raster work.
         state.softDot = !ps->rendering.texture;
+        state.smoothColor = false;
         const GLuint tex = ps->rendering.texture ? TextureFor(*ps->rendering.texture) : 0;
         const float scale = ps->transform().lossyScale().y;
         for (const auto& p : ps->particles()) {
@@ -1281,6 +1284,7 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
             continue;
         state.blend = tr->blend == BlendMode::Opaque ? BlendMode::Transparent : tr->blend;
         state.softDot = false;
+        state.smoothColor = true;  // from the head's colour to the end's
         const auto& pts = tr->points();
         const size_t n = pts.size();
         auto edge = [&](size_t i, glm::vec3& l, glm::vec3& r, glm::vec4& color) {
@@ -1343,7 +1347,7 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
 
     // A program keeps its uniforms: each is set when a batch first needs
     // that program and only when they differ from what it last had.
-    GlProgram* const programs[4] = {&sprite_, &spriteAlpha_, &spritePlain_, &spriteSoftDot_};
+    GlProgram* const programs[5] = {&sprite_, &spriteAlpha_, &spritePlain_, &spriteSoftDot_, &spriteTrail_};
     GlProgram* current = nullptr;
     const auto use = [&](int k) {
         GlProgram* p = programs[k];
@@ -1369,10 +1373,11 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
     glDepthMask(GL_FALSE);
     for (const SpriteBatch& b : list.batches) {
         // The white texture multiplies by one: the plain program draws the same pixels.
-        const bool plain =
-            !b.alphaTexture && !b.softDot && (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts;
-        use(b.softDot ? 3 : b.alphaTexture ? 1 : plain ? 2 : 0);
-        if (!plain && !b.softDot) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
+        // Trails are white-textured (the trail program draws their colours alone).
+        const bool plain = !b.alphaTexture && !b.softDot && !b.smoothColor &&
+                           (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts;
+        use(b.smoothColor ? 4 : b.softDot ? 3 : b.alphaTexture ? 1 : plain ? 2 : 0);
+        if (!plain && !b.softDot && !b.smoothColor) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
         SetBlend(b.blend);
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);

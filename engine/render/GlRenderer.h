@@ -49,14 +49,16 @@ struct SpriteVertex {
 struct SpriteBatch {
     GLuint texture = 0;
     bool alphaTexture = false;
-    bool softDot = false;  // the built-in soft dot, worked out per pixel (no texture)
+    bool softDot = false;      // the built-in soft dot, worked out per pixel (no texture)
+    bool smoothColor = false;  // colours blended across each triangle (trails); else one a triangle
     bool clip = false;
     glm::ivec4 scissor{0};
     BlendMode blend = BlendMode::Transparent;
     uint32_t first = 0, count = 0;
     // Drawn with the same state as `o` (its range aside): one draw can take both.
     bool SameState(const SpriteBatch& o) const {
-        return texture == o.texture && alphaTexture == o.alphaTexture && softDot == o.softDot && clip == o.clip &&
+        return texture == o.texture && alphaTexture == o.alphaTexture && softDot == o.softDot &&
+               smoothColor == o.smoothColor && clip == o.clip &&
                (!clip || scissor == o.scissor) && blend == o.blend;
     }
 };
@@ -202,7 +204,7 @@ private:
     std::vector<Rect> keepOutScratch_;    // the edge markers' keep-out rects; kept for its capacity
     SpriteList effects_;                  // particles and trails; kept for its capacity
     std::vector<std::pair<float, const Light*>> pointScratch_;  // kept for its capacity
-    GlProgram sky_, sun_, stars_, outline_, sprite_, spriteAlpha_, spritePlain_, spriteSoftDot_;
+    GlProgram sky_, sun_, stars_, outline_, sprite_, spriteAlpha_, spritePlain_, spriteSoftDot_, spriteTrail_;
     GlProgram present_;        // copies the screen target into the window
     GlProgram presentScaled_;  // the same, filtered, for a window of another size (built on first use)
     bool presentScaledFailed_ = false;
@@ -221,7 +223,7 @@ private:
         GLint matrix = -1;
         glm::mat4 lastMatrix{0.f};
     };
-    SpriteUniforms spriteUniforms_[4];
+    SpriteUniforms spriteUniforms_[5];
     GLuint whiteTexture_ = 0;
     GlTarget screen_;
     GlyphAtlas glyphs_;

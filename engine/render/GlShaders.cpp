@@ -355,7 +355,9 @@ void main() { fragColor = uColor; }
 // white texels; SOFT_DOT, the built-in soft dot's coverage worked out from
 // the quad's uv (particles without a texture of their own). The software
 // rasteriser pays for a texture read on every pixel, and for both sides of a
-// branch, so each is a program of its own.
+// branch, so each is a program of its own. Every quad, glyph and fill has
+// one colour, so it is flat (not interpolated on every pixel); trails blend
+// theirs along their length and build PLAIN with SMOOTH_COLOR.
 const char* const kSpriteVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
@@ -364,7 +366,11 @@ uniform mat4 uMatrix;
 #ifndef PLAIN
 out vec2 vUv;
 #endif
+#ifdef SMOOTH_COLOR
 out vec4 vColor;
+#else
+flat out vec4 vColor;
+#endif
 void main() {
 #ifndef PLAIN
     vUv = aUv;
@@ -376,7 +382,11 @@ void main() {
 
 const char* const kSpriteFragment = R"(
 precision mediump float;
+#ifdef SMOOTH_COLOR
 in vec4 vColor;
+#else
+flat in vec4 vColor;
+#endif
 out vec4 fragColor;
 #ifdef PLAIN
 void main() { fragColor = vColor; }

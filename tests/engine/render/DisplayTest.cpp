@@ -25,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/Room.h"
 #include "engine/render/WaypointMarker.h"
 #include "engine/ui/Canvas.h"
@@ -957,6 +958,36 @@ TEST_F(DisplayTest, ParticlesWithoutATextureLookAsTheSoftDotsPicture) {
         EXPECT_GT(moved(worked, c), 0.2f) << "the dot at " << glm::to_string(d.at) << " shows";
         EXPECT_LT(moved(worked, corner), 1.5f / 255.f) << "the dot at " << glm::to_string(d.at) << " is round";
         EXPECT_GT(moved(squares, corner), 0.2f) << "a particle's own texture is drawn: " << glm::to_string(d.at);
+    }
+}
+
+// A trail blends from its head's colour to its older points' along its
+// length (quads and glyphs are one colour each; a trail's segments are not).
+TEST_F(DisplayTest, TrailColoursBlendAlongItsLength) {
+    Camera& cam = MainCamera({0, 0, 5});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& go = GameObject::Create("Trail");
+    auto& trail = go.AddComponent<TrailRenderer>();
+    trail.emitting = false;
+    trail.time = 1.f;
+    trail.startWidth = trail.endWidth = 0.4f;
+    trail.startColor = {1, 0, 0, 1};
+    trail.endColor = {0, 0, 1, 1};
+    trail.AddPosition({-1.5f, 0, 0});
+    rt.RunFor(0.5f);
+    trail.AddPosition({1.5f, 0, 0});  // the head: half a second younger
+    auto f = Frame();
+    std::vector<float> red;
+    for (int i = 0; i <= 12; ++i) {
+        const glm::vec3 p = cam.WorldToScreenPoint({-1.2f + 0.2f * float(i), 0, 0});
+        red.push_back(f->GetPixel(int(p.x), int(p.y)).r);
+    }
+    EXPECT_NEAR(red.front(), 0.5f, 0.1f) << "half way to the end's blue near the older point";
+    EXPECT_NEAR(red.back(), 1.f, 0.1f) << "the head's red";
+    for (size_t i = 1; i < red.size(); ++i) {
+        EXPECT_GE(red[i], red[i - 1] - 1.f / 255.f) << "redder towards the head, sample " << i;
+        EXPECT_LT(red[i] - red[i - 1], 0.08f) << "no step along the trail, sample " << i;
     }
 }
 
