@@ -39,9 +39,7 @@ float EdgeDistance(glm::vec2 lo, glm::vec2 size, glm::vec2 p) {
 glm::vec2 ClearOf(std::span<const Rect> keepOut, const Rect& footprint, glm::vec2 lo, glm::vec2 size,
                   float screenWidth, glm::vec2 p) {
     const auto clear = [&](glm::vec2 q) {
-        // The label is kept on screen, so a box hanging over the side is pushed back in.
-        const float x = std::clamp(q.x + footprint.x, 0.f, std::max(0.f, screenWidth - footprint.width));
-        const Rect box(x, q.y + footprint.y, footprint.width, footprint.height);
+        const Rect box = WaypointMarker::FootprintAt(q, footprint, screenWidth);
         return std::none_of(keepOut.begin(), keepOut.end(), [&](const Rect& r) { return r.Overlaps(box); });
     };
     if (clear(p)) return p;
@@ -70,6 +68,11 @@ glm::vec3 WaypointMarker::worldPoint() const {
 bool WaypointMarker::CarriedBy(const Transform& camera) const {
     const Transform* t = target ? target.get() : &transform();
     return t->IsChildOf(camera);
+}
+
+Rect WaypointMarker::FootprintAt(glm::vec2 position, const Rect& footprint, float screenWidth) {
+    const float x = std::clamp(position.x + footprint.x, 0.f, std::max(0.f, screenWidth - footprint.width));
+    return Rect(x, position.y + footprint.y, footprint.width, footprint.height);
 }
 
 MarkerPlacement WaypointMarker::Place(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,

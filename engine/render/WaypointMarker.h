@@ -57,6 +57,9 @@ public:
     static MarkerPlacement Place(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
                                  float margin, std::span<const Rect> keepOut = {},
                                  const Rect& footprint = {});
+    // The screen box `footprint` covers with the icon at `position`: the
+    // label is kept on screen, so a box hanging over a side is pushed in.
+    static Rect FootprintAt(glm::vec2 position, const Rect& footprint, float screenWidth);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -106,6 +107,30 @@ TEST(WaypointMarkerTest, EdgeIconsSlideAlongTheEdgeClearOfKeptOutRects) {
         EXPECT_LE(moved, std::max(c.keepOutSize.x, c.keepOutSize.y) * 0.5f + 100.f) << c.name;
     }
     Screen::SetSize(1920, 1080);
+}
+
+// Bins side by side behind the player once put their edge icons and labels
+// on one spot: placed in turn, each keeping clear of those placed before,
+// they lie apart along the edge, each near where its direction puts it.
+TEST(WaypointMarkerTest, EdgeIconsOfTargetsTheSameWayDoNotStack) {
+    Runtime rt;
+    const glm::vec2 screen(1920, 1080);
+    Camera& cam = MainCameraOn(screen);
+    const float margin = 60;
+    const Rect footprint(-40, -70, 80, 98);
+    const glm::vec3 targets[] = {{-30, 0, -10}, {-30, 0.3f, -10}, {-30, -0.2f, -10}};
+    std::vector<Rect> keepOut, placed;
+    for (const glm::vec3& t : targets) {
+        const MarkerPlacement plain = WaypointMarker::Place(cam, t, screen, margin);
+        const MarkerPlacement p = WaypointMarker::Place(cam, t, screen, margin, keepOut, footprint);
+        ASSERT_FALSE(p.onScreen);
+        EXPECT_NEAR(p.position.x, margin, 0.5f) << "on the left edge";
+        EXPECT_LE(glm::length(p.position - plain.position), 2.f * footprint.height + 10.f);
+        const Rect box = WaypointMarker::FootprintAt(p.position, footprint, screen.x);
+        for (const Rect& other : placed) EXPECT_FALSE(box.Overlaps(other)) << "at " << p.position.y;
+        placed.push_back(box);
+        keepOut.push_back(box);
+    }
 }
 
 // What the edge icons keep out of is what the player sees: a hidden button or
