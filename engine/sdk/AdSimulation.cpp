@@ -344,7 +344,8 @@ void AdSimulation::SyncView() {
             if (!f.visible) continue;
             auto& go = Rect(root.transform(), name.c_str());
             auto& img = go.AddComponent<Image>();
-            img.color = {0.98f, 0.86f, 0.35f, 0.95f};
+            // Opaque, as a real creative is: the menu's clouds showed through the frame.
+            img.color = {0.98f, 0.86f, 0.35f, 1.f};
             go.AddComponent<Button>().onClick.AddListener([this, id = id] {
                 if (auto* fr = frame(id); fr && fr->onClick) fr->onClick();
             });
