@@ -50,7 +50,19 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    if (worldAt_ != 0 && worldParent_ == parent_) {
+        if (worldAt_ == detail::transformTick) return world_;
+        bool fresh = true;
+        for (const Transform* t = this; fresh && t; t = t->parent_) fresh = t->changedAt() <= worldAt_;
+        if (fresh) {
+            worldAt_ = detail::transformTick;
+            return world_;
+        }
+    }
+    world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldParent_ = parent_;
+    worldAt_ = detail::transformTick;
+    return world_;
 }
 
 glm::vec3 Transform::position() const {

@@ -162,6 +162,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t parentChangedAt_ = 0;
+    // The world matrix as last made, for the parent it was made under, and
+    // the tick it is known good at (0: not made): most objects stand still,
+    // and every part of a character asks for its ancestors' matrices.
+    mutable glm::mat4 world_{1.f};
+    mutable const Transform* worldParent_ = nullptr;
+    mutable uint64_t worldAt_ = 0;
 };
 
 }  // namespace engine

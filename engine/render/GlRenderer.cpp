@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
@@ -241,6 +242,25 @@ struct GlRenderer::FrameLights {
 };
 
 namespace {
+
+// What a material's draw sets: objects given their own copies of one look
+// (every box of a level has its own material) still go out together.
+bool SameLook(const Material& a, const Material& b) {
+    return &a == &b || (a.shader == b.shader && a.blend == b.blend && a.color == b.color && a.emission == b.emission &&
+                        a.mainTexture == b.mainTexture && a.textureScale == b.textureScale &&
+                        a.textureOffset == b.textureOffset);
+}
+uint64_t LookKey(const Material& m) {
+    const float values[] = {m.color.r, m.color.g, m.color.b, m.color.a, m.emission.r, m.emission.g, m.emission.b,
+                            m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
+    uint64_t h = (uint64_t(m.shader) << 8 | uint64_t(m.blend)) ^ uint64_t(uintptr_t(m.mainTexture.get()));
+    for (float v : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    }
+    return h;
+}
 
 // The point lights (indices into the frame's candidates) that reach a box.
 struct DrawLights {
@@ -968,8 +988,9 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         float depth;
         unsigned variant;
         const MeshRenderer* renderer;
-        glm::mat4 model;
+        const MeshRenderer::WorldPose* pose;
         const Material* material;
+        uint64_t look;  // LookKey of the material
         GpuMesh* mesh;
         SubMesh sub;
         bool cull;  // closed mesh seen from outside
@@ -993,8 +1014,9 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         if (!mr->mesh || !mr->isActiveAndEnabled() || !InMask(cam.cullingMask, mr->gameObject().layer))
             continue;
         const Mesh& mesh = *mr->mesh;
-        const glm::mat4 model = mr->transform().localToWorldMatrix();
-        const Bounds wb = mesh.bounds.Transformed(model);
+        const MeshRenderer::WorldPose& pose = mr->worldPose();
+        const glm::mat4& model = pose.model;
+        const Bounds& wb = pose.bounds;
         if (!frustum.Visible(wb) || rooms.Hide(wb)) continue;
         GpuMesh* gm = MeshFor(mesh);
         if (!gm) continue;
@@ -1034,7 +1056,8 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
                 sub.indexStart += uint32_t(mesh.indices.size());
             }
             (seeThrough ? setAside : draws)
-                .push_back({glm::distance(wb.center, camPos), variant, mr, model, mat, gm, sub, cull, near});
+                .push_back(
+                    {glm::distance(wb.center, camPos), variant, mr, &pose, mat, LookKey(*mat), gm, sub, cull, near});
         }
     }
     if (draws.empty()) return;
@@ -1042,11 +1065,11 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         std::stable_sort(draws.begin(), draws.end(),
                          [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
     } else {
-        // Opaque: by program and material (fewer state changes), then mesh,
+        // Opaque: by program and look (fewer state changes), then mesh,
         // then front to back so nearer surfaces hide the rest before they are shaded.
         std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
             if (a.variant != b.variant) return a.variant < b.variant;
-            if (a.material != b.material) return a.material < b.material;
+            if (a.look != b.look) return a.look < b.look;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.sub.indexStart != b.sub.indexStart) return a.sub.indexStart < b.sub.indexStart;
             if (a.cull != b.cull) return a.cull < b.cull;
@@ -1060,13 +1083,13 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         glDepthMask(GL_FALSE);
     else
         SetBlend(BlendMode::Opaque);
-    // Opaque copies of one mesh range with one material, lights and facing
+    // Opaque copies of one mesh range with one look, lights and facing
     // go out as one instanced draw (each draw has a fixed cost in the driver).
     // groupEnds: where each group of draws ends; the copies' matrices go to
     // the instance buffer once for the pass.
-    const auto mirrored = [](const Draw& d) { return d.cull && glm::determinant(glm::mat3(d.model)) < 0.f; };
+    const auto mirrored = [](const Draw& d) { return d.cull && glm::determinant(glm::mat3(d.pose->model)) < 0.f; };
     const auto sameGroup = [&](const Draw& a, const Draw& b) {
-        return a.variant == b.variant && a.material == b.material && a.mesh == b.mesh &&
+        return a.variant == b.variant && SameLook(*a.material, *b.material) && a.mesh == b.mesh &&
                a.sub.indexStart == b.sub.indexStart && a.sub.indexCount == b.sub.indexCount && a.cull == b.cull &&
                a.points == b.points && mirrored(a) == mirrored(b);
     };
@@ -1079,8 +1102,8 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
         if (!transparent)
             while (end < draws.size() && sameGroup(draws[i], draws[end])) ++end;
         for (size_t k = i; end - i > 1 && k < end; ++k) {
-            const glm::mat4& m = draws[k].model;
-            const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+            const glm::mat4& m = draws[k].pose->model;
+            const glm::mat3& n = draws[k].pose->normal;
             instances.insert(instances.end(), glm::value_ptr(m), glm::value_ptr(m) + 16);
             instances.insert(instances.end(), glm::value_ptr(n), glm::value_ptr(n) + 9);
         }
@@ -1120,16 +1143,14 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
             lastLights = DrawLights{};
             lastLights.count = 255;  // none set yet
         }
-        const glm::mat4& model = d.model;
+        const glm::mat4& model = d.pose->model;
         const glm::mat3 basis(model);
         if (count == 1) {
             glUniformMatrix4fv(loc->modelViewProj, 1, GL_FALSE, glm::value_ptr(viewProj * model));
             if (d.variant & (kLitPoints | kLitFog))
                 glUniformMatrix4fv(loc->model, 1, GL_FALSE, glm::value_ptr(model));
-            if (d.variant & kLitLighting) {
-                const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-                glUniformMatrix3fv(loc->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            }
+            if (d.variant & kLitLighting)
+                glUniformMatrix3fv(loc->normalMatrix, 1, GL_FALSE, glm::value_ptr(d.pose->normal));
         }
         if ((d.variant & kLitPoints) && !(d.points == lastLights)) {
             glm::vec4 position[4];
@@ -1163,7 +1184,7 @@ void GlRenderer::DrawMeshes(Camera& cam, const glm::mat4& viewProj, float pixels
             }
             cullState = cull;
         }
-        if (d.material != lastMaterial) {
+        if (!lastMaterial || !SameLook(*d.material, *lastMaterial)) {
             const Material& m = *d.material;
             glUniform4fv(loc->color, 1, glm::value_ptr(m.color));
             glUniform3fv(loc->emission, 1, glm::value_ptr(m.emission));
@@ -1219,10 +1240,9 @@ void GlRenderer::DrawOutlines(Camera& cam, const glm::mat4& viewProj, const GlTa
         for (MeshRenderer* mr : rs) {
             GpuMesh* gm = OutlineMeshFor(*mr->mesh);
             if (!gm) continue;
-            const glm::mat4 model = mr->transform().localToWorldMatrix();
-            glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(outline_.Loc("uNormalMatrix"), 1, GL_FALSE,
-                               glm::value_ptr(glm::transpose(glm::inverse(glm::mat3(model)))));
+            const MeshRenderer::WorldPose& pose = mr->worldPose();
+            glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(pose.model));
+            glUniformMatrix3fv(outline_.Loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(pose.normal));
             glBindVertexArray(gm->vao);
             glDrawElements(GL_TRIANGLES, GLsizei(mr->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
             ++drawCalls_;

@@ -58,9 +58,25 @@ std::vector<std::shared_ptr<Material>> MeshRenderer::materials() {
 }
 
 Bounds MeshRenderer::worldBounds() const {
-    const glm::mat4 m = transform().localToWorldMatrix();
-    if (!mesh) return {glm::vec3(m[3]), glm::vec3(0.f)};
-    return mesh->bounds.Transformed(m);
+    const WorldPose& pose = worldPose();
+    if (!mesh) return {glm::vec3(pose.model[3]), glm::vec3(0.f)};
+    return pose.bounds;
+}
+
+const MeshRenderer::WorldPose& MeshRenderer::worldPose() const {
+    // The transform keeps its world matrix; what follows from it is made
+    // again only when it or the mesh's bounds differ.
+    const glm::mat4& model = transform().localToWorldMatrix();
+    const Bounds local = mesh ? mesh->bounds : Bounds{};
+    if (poseMade_ && model == pose_.model && local.center == poseMeshBounds_.center &&
+        local.extents == poseMeshBounds_.extents)
+        return pose_;
+    pose_.model = model;
+    pose_.normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    pose_.bounds = local.Transformed(model);
+    poseMeshBounds_ = local;
+    poseMade_ = true;
+    return pose_;
 }
 
 }  // namespace engine

@@ -45,7 +45,20 @@ public:
     // The mesh bounds in world space (empty at the object's position without a mesh).
     Bounds worldBounds() const;
 
+    // Where it is drawn: the world matrix, its normal matrix and the mesh
+    // bounds in world space, kept while the matrix and the mesh's bounds stay
+    // as they were (most of a scene stands still).
+    struct WorldPose {
+        glm::mat4 model{1.f};
+        glm::mat3 normal{1.f};
+        Bounds bounds;
+    };
+    const WorldPose& worldPose() const;
+
 private:
+    mutable WorldPose pose_;
+    mutable Bounds poseMeshBounds_;  // the mesh's bounds it was made for
+    mutable bool poseMade_ = false;
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own material
 };

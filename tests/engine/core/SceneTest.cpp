@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/ScopedConnection.h"
 #include "support/LogCapture.h"
@@ -126,6 +128,46 @@ TEST(TransformTest, ParentingWithAndWithoutKeepingTheWorldPose) {
     EXPECT_NEAR(glm::distance(other.transform().position(), glm::vec3(8, 0, 0)), 0.f, 1e-4f);
     EXPECT_EQ(parent.transform().childCount(), 2u);
     EXPECT_EQ(SceneManager::GetActiveScene().rootObjects().size(), 1u);
+}
+
+// World matrices are kept between changes: after each change anywhere up the
+// chain (or none), a grandchild's matrix is the product of the locals as they
+// are now, read after its matrix was already made once.
+TEST(TransformTest, WorldMatrixFollowsEveryChangeUpTheChain) {
+    Runtime rt;
+    auto& a = GameObject::Create("a");
+    auto& b = GameObject::Create("b", &a.transform());
+    auto& c = GameObject::Create("c", &b.transform());
+    auto& other = GameObject::Create("other");
+    Transform &ta = a.transform(), &tb = b.transform(), &tc = c.transform();
+    tb.localPosition = {0, 1, 0};
+    tc.localPosition = {0, 0, -2};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the root moved", [&] { ta.localPosition = {3, 0, 0}; }},
+        {"the middle turned", [&] { tb.SetLocalEulerAngles({0, 90, 0}); }},
+        {"the root scaled", [&] { ta.localScale = glm::vec3(2.f); }},
+        {"itself moved", [&] { tc.localPosition = {1, 0, -2}; }},
+        {"another object moved", [&] { other.transform().localPosition = {5, 5, 5}; }},
+        {"the root given the position it has", [&] { ta.localPosition = glm::vec3(ta.localPosition); }},
+        {"the middle taken off the root", [&] { tb.SetParent(nullptr, false); }},
+        {"the middle put back under a moved root", [&] {
+             ta.localPosition = {-4, 0, 1};
+             tb.SetParent(&ta, false);
+         }},
+        {"itself moved up to the root", [&] { tc.SetParent(&ta, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)tc.localToWorldMatrix();
+        change();
+        glm::mat4 expected = tc.localMatrix();
+        for (const Transform* t = tc.parent(); t; t = t->parent()) expected = t->localMatrix() * expected;
+        const glm::mat4 world = tc.localToWorldMatrix();
+        for (int col = 0; col < 4; ++col)
+            EXPECT_NEAR(glm::distance(world[col], expected[col]), 0.f, 1e-5f) << "column " << col;
+        EXPECT_NEAR(glm::distance(tc.position(), glm::vec3(expected[3])), 0.f, 1e-4f);
+    }
 }
 
 TEST(TransformTest, EulerAnglesApplyYawThenPitchThenRollAndRoundTrip) {

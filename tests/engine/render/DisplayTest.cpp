@@ -379,23 +379,36 @@ TEST_F(DisplayTest, FarMeshesDrawFewerTrianglesNearOnesTheFullMesh) {
     }
 }
 
-// Copies of one mesh with one material are drawn together: each copy keeps
-// its place, turn, scale, mirroring, light and state. Every case's frame is
-// compared with the same scene where each copy has a material of its own
-// (so each is drawn on its own).
+// Copies of one mesh with one look are drawn together, whether they share a
+// material or each has its own copy of it: each copy keeps its place, turn,
+// scale, mirroring, light and state. Every case's frame is compared with the
+// same scene where each copy has a look of its own (a colour a ten-thousandth
+// apart: the same pixels, but each drawn on its own).
 TEST_F(DisplayTest, CopiesDrawnTogetherLookAsWhenDrawnOneByOne) {
     Camera& cam = MainCamera({0, 0, 6});
     cam.clearWithSky = false;
     cam.backgroundColor = {0, 0, 0, 1};
-    enum Change { kNone, kOneDisabled, kOneOutOfMask, kOneRecoloured, kOneOutlined, kFogAndLamp, kTwiceAsMany };
+    enum Change {
+        kNone,
+        kOneDisabled,
+        kOneOutOfMask,
+        kOneRecoloured,
+        kOneGlowing,
+        kOneOutlined,
+        kFogAndLamp,
+        kTwiceAsMany
+    };
     const std::pair<Change, const char*> cases[] = {
         {kNone, "as built"},          {kOneDisabled, "one renderer disabled"},
         {kOneOutOfMask, "one on a layer the camera does not see"},
-        {kOneRecoloured, "one given another material"}, {kOneOutlined, "one outlined"},
+        {kOneRecoloured, "one given another material"},
+        {kOneGlowing, "one given a material of the same colour that glows"},
+        {kOneOutlined, "one outlined"},
         {kFogAndLamp, "fog and a point light"},
         // Last: more copies than any frame before, so the matrices outgrow their buffer.
         {kTwiceAsMany, "twice as many copies"}};
-    auto build = [&](bool together, Change change, GameObject& root) {
+    enum Materials { kOneByOne, kShared, kCopies };
+    auto build = [&](Materials materials, Change change, GameObject& root) {
         auto shared = Material::Create("Shared", {0.9f, 0.5f, 0.2f, 1});
         auto box = MeshFactory::Box();
         std::vector<MeshRenderer*> copies;
@@ -407,13 +420,17 @@ TEST_F(DisplayTest, CopiesDrawnTogetherLookAsWhenDrawnOneByOne) {
             go.transform().localScale = i == 5 ? glm::vec3(-0.8f, 0.8f, 0.8f) : glm::vec3(0.6f + 0.05f * float(i));
             auto& mr = go.AddComponent<MeshRenderer>();
             mr.mesh = box;
-            mr.SetSharedMaterial(together ? shared : Material::Create("Own", shared->color));
+            if (materials == kOneByOne)
+                mr.SetSharedMaterial(Material::Create("Own", shared->color + glm::vec4(1e-4f * float(i), 0, 0, 0)));
+            else
+                mr.SetSharedMaterial(materials == kShared ? shared : shared->Clone());
             copies.push_back(&mr);
         }
         MeshRenderer& odd = *copies[2];
         if (change == kOneDisabled) odd.SetEnabled(false);
         if (change == kOneOutOfMask) odd.gameObject().layer = 5;
         if (change == kOneRecoloured) odd.SetSharedMaterial(Material::Create("Blue", {0.1f, 0.2f, 0.9f, 1}));
+        if (change == kOneGlowing) odd.material()->emission = {0.f, 0.6f, 0.6f};
         if (change == kOneOutlined) odd.gameObject().AddComponent<Outline>();
         if (change == kFogAndLamp) {
             RenderSettings::active().fog = true;
@@ -433,26 +450,81 @@ TEST_F(DisplayTest, CopiesDrawnTogetherLookAsWhenDrawnOneByOne) {
     sun.AddComponent<Light>();
     for (const auto& [change, what] : cases) {
         SCOPED_TRACE(what);
-        std::shared_ptr<Texture2D> frames[2];
-        int draws[2] = {0, 0};
-        for (bool together : {false, true}) {
+        std::shared_ptr<Texture2D> frames[3];
+        int draws[3] = {0, 0, 0};
+        for (Materials materials : {kOneByOne, kShared, kCopies}) {
             auto& root = GameObject::Create(what);
-            build(together, change, root);
-            frames[together] = Frame();
-            draws[together] = display_->drawCalls();
+            build(materials, change, root);
+            frames[materials] = Frame();
+            draws[materials] = display_->drawCalls();
             root.SetActive(false);
             RenderSettings::active().fog = false;
         }
-        EXPECT_LT(draws[1], draws[0]) << "the copies were drawn together";
-        int differ = 0, shown = 0;
+        for (Materials materials : {kShared, kCopies}) {
+            SCOPED_TRACE(materials == kShared ? "one material" : "a copy each");
+            EXPECT_LT(draws[materials], draws[kOneByOne]) << "the copies were drawn together";
+            int differ = 0, shown = 0;
+            for (int y = 0; y < 270; ++y)
+                for (int x = 0; x < 480; ++x) {
+                    const glm::vec4 a = frames[kOneByOne]->GetPixel(x, y), b = frames[materials]->GetPixel(x, y);
+                    shown += glm::length(glm::vec3(a)) > 0.05f;
+                    differ += !Near(a, glm::vec3(b), 0.03f);
+                }
+            EXPECT_GT(shown, 6000) << "the copies are on screen";
+            EXPECT_LT(differ, 60) << "pixels that differ (a copy covers ~1000)";
+        }
+    }
+}
+
+// A renderer keeps where it is drawn between frames; each change that moves
+// it (its own, an ancestor's, a new parent) or changes its mesh shows in the
+// next frame, at the place a fresh scene would draw it.
+TEST_F(DisplayTest, KeptPlacesFollowEveryMove) {
+    Camera& cam = MainCamera({0, 0, 8});
+    cam.clearWithSky = false;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& holder = GameObject::Create("Holder");
+    auto& arm = GameObject::Create("Arm", &holder.transform());
+    MeshRenderer& box = Box("Box", {0, 0, 0}, {0.9f, 0.5f, 0.2f, 1}, ShaderKind::Unlit);
+    box.transform().SetParent(&arm.transform(), false);
+    box.transform().localScale = glm::vec3(0.5f);
+    auto& other = GameObject::Create("Other holder");
+    other.transform().localPosition = {0, -1.5f, 0};
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"as built", [] {}},
+        {"the holder moved", [&] { holder.transform().localPosition = {-2, 0, 0}; }},
+        {"the arm turned", [&] { arm.transform().SetLocalEulerAngles({0, 0, 90}); }},
+        {"the arm moved", [&] { arm.transform().localPosition = {1.5f, 0, 0}; }},
+        {"the holder scaled", [&] { holder.transform().localScale = glm::vec3(1.5f); }},
+        {"itself moved", [&] { box.transform().localPosition = {0, 1, 0}; }},
+        {"a bigger mesh", [&] { box.mesh = MeshFactory::Box(glm::vec3(2.f)); }},
+        {"under another parent", [&] { box.transform().SetParent(&other.transform(), false); }},
+    };
+    for (const auto& [what, move] : moves) {
+        SCOPED_TRACE(what);
+        move();
+        auto f = Frame();
+        // Where the box's corners are now, worked out afresh.
+        const glm::mat4 world = box.transform().localToWorldMatrix();
+        const Bounds b = box.mesh->bounds.Transformed(world);
+        const glm::vec3 c = cam.WorldToScreenPoint(b.center);
+        EXPECT_TRUE(Near(f->GetPixel(int(c.x), int(c.y)), {0.9f, 0.5f, 0.2f}, 0.05f)) << "drawn where it is";
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner = b.center + b.extents * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            const glm::vec2 p(cam.WorldToScreenPoint(corner));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        int inside = 0, outside = 0;
         for (int y = 0; y < 270; ++y)
             for (int x = 0; x < 480; ++x) {
-                const glm::vec4 a = frames[0]->GetPixel(x, y), b = frames[1]->GetPixel(x, y);
-                shown += glm::length(glm::vec3(a)) > 0.05f;
-                differ += !Near(a, glm::vec3(b), 0.03f);
+                const bool lit = glm::length(glm::vec3(f->GetPixel(x, y))) > 0.1f;
+                const bool within = x >= lo.x - 1 && x <= hi.x + 1 && y >= lo.y - 1 && y <= hi.y + 1;
+                (within ? inside : outside) += lit;
             }
-        EXPECT_GT(shown, 6000) << "the copies are on screen";
-        EXPECT_LT(differ, 60) << "pixels that differ (a copy covers ~1000)";
+        EXPECT_GT(inside, 50) << "on screen";
+        EXPECT_EQ(outside, 0) << "nothing left where it was";
     }
 }
 
