@@ -719,10 +719,7 @@ void GlRenderer::DrawMarkers(SpriteList& out, const GlTarget& target) {
         const float halfWidth = std::max(s * 0.5f, layout.extent.x * 0.5f) + gap;
         const float below = s * 0.5f + (label.empty() ? 0.f : 4.f * k + layout.extent.y) + gap;
         const Rect footprint(-halfWidth, -below, 2.f * halfWidth, below + s * 0.5f + gap);
-        const MarkerPlacement p = WaypointMarker::Place(*cam, point, size, m->edgeMargin * k, keepOut, footprint);
-        // Two targets the same way off screen once stacked their icons and
-        // labels on one spot ("BIN" over "BIN"): the next edge icon keeps clear of this one.
-        if (!p.onScreen) keepOut.push_back(WaypointMarker::FootprintAt(p.position, footprint, size.x));
+        const MarkerPlacement p = WaypointMarker::PlaceInTurn(*cam, point, size, m->edgeMargin * k, keepOut, footprint);
         const Sprite* icon = m->icon ? m->icon.get() : Sprite::Builtin(BuiltinSprite::Circle).get();
         AddRect(out, identity, p.position - s * 0.5f, p.position + s * 0.5f, icon->uvRect(), m->iconColor,
                 SpriteTexture(icon), state);

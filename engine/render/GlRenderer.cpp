@@ -1329,7 +1329,7 @@ void GlRenderer::DrawEffects(Camera& cam, const glm::mat4& viewProj) {
             edge(i + 1, l1, r1, c1);
             const SpriteVertex v[6] = {{l0, {0, 0}, c0}, {r0, {1, 0}, c0}, {r1, {1, 1}, c1},
                                        {l0, {0, 0}, c0}, {r1, {1, 1}, c1}, {l1, {0, 1}, c1}};
-            list.Add(v, 6, whiteTexture_, false, state);
+            list.Add(v, 6, 0, false, state);  // the trail program samples nothing
         }
     }
     if (!list.vertices.empty()) DrawSprites(list, viewProj, true);
@@ -1393,11 +1393,11 @@ void GlRenderer::DrawSprites(const SpriteList& list, const glm::mat4& matrix, bo
     glDepthMask(GL_FALSE);
     for (const SpriteBatch& b : list.batches) {
         // The white texture multiplies by one: the plain program draws the same pixels.
-        // Trails are white-textured (the trail program draws their colours alone).
         const bool plain = !b.alphaTexture && !b.softDot && !b.smoothColor &&
                            (b.texture == 0 || b.texture == whiteTexture_) && interfaceShortcuts;
-        use(b.smoothColor ? 4 : b.softDot ? 3 : b.alphaTexture ? 1 : plain ? 2 : 0);
-        if (!plain && !b.softDot && !b.smoothColor) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
+        const int k = b.smoothColor ? 4 : b.softDot ? 3 : b.alphaTexture ? 1 : plain ? 2 : 0;
+        use(k);
+        if (k < 2) glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);  // the programs that sample
         SetBlend(b.blend);
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);

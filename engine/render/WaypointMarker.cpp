@@ -108,4 +108,11 @@ MarkerPlacement WaypointMarker::Place(const Camera& camera, const glm::vec3& wor
     return out;
 }
 
+MarkerPlacement WaypointMarker::PlaceInTurn(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
+                                            float margin, std::vector<Rect>& keepOut, const Rect& footprint) {
+    const MarkerPlacement p = Place(camera, worldPoint, screenSize, margin, keepOut, footprint);
+    if (!p.onScreen) keepOut.push_back(FootprintAt(p.position, footprint, screenSize.x));
+    return p;
+}
+
 }  // namespace engine

@@ -60,6 +60,11 @@ public:
     // The screen box `footprint` covers with the icon at `position`: the
     // label is kept on screen, so a box hanging over a side is pushed in.
     static Rect FootprintAt(glm::vec2 position, const Rect& footprint, float screenWidth);
+    // Place, for one of a frame's markers in turn: an icon that lands on the
+    // edge adds its footprint to `keepOut`, so the next edge icon keeps clear
+    // of it (two targets the same way off screen once stacked on one spot).
+    static MarkerPlacement PlaceInTurn(const Camera& camera, const glm::vec3& worldPoint, glm::vec2 screenSize,
+                                       float margin, std::vector<Rect>& keepOut, const Rect& footprint);
 };
 
 }  // namespace engine

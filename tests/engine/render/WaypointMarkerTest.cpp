@@ -122,14 +122,13 @@ TEST(WaypointMarkerTest, EdgeIconsOfTargetsTheSameWayDoNotStack) {
     std::vector<Rect> keepOut, placed;
     for (const glm::vec3& t : targets) {
         const MarkerPlacement plain = WaypointMarker::Place(cam, t, screen, margin);
-        const MarkerPlacement p = WaypointMarker::Place(cam, t, screen, margin, keepOut, footprint);
+        const MarkerPlacement p = WaypointMarker::PlaceInTurn(cam, t, screen, margin, keepOut, footprint);
         ASSERT_FALSE(p.onScreen);
         EXPECT_NEAR(p.position.x, margin, 0.5f) << "on the left edge";
         EXPECT_LE(glm::length(p.position - plain.position), 2.f * footprint.height + 10.f);
         const Rect box = WaypointMarker::FootprintAt(p.position, footprint, screen.x);
         for (const Rect& other : placed) EXPECT_FALSE(box.Overlaps(other)) << "at " << p.position.y;
         placed.push_back(box);
-        keepOut.push_back(box);
     }
 }
 
