@@ -52,9 +52,7 @@ glm::mat4 Transform::localMatrix() const {
 glm::mat4 Transform::localToWorldMatrix() const {
     if (worldAt_ != 0 && worldParent_ == parent_) {
         if (worldAt_ == detail::transformTick) return world_;
-        bool fresh = true;
-        for (const Transform* t = this; fresh && t; t = t->parent_) fresh = t->changedAt() <= worldAt_;
-        if (fresh) {
+        if (!MovedSince(worldAt_)) {
             worldAt_ = detail::transformTick;
             return world_;
         }

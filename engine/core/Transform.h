@@ -109,6 +109,12 @@ public:
         return std::max(
             {localPosition.changedAt(), localRotation.changedAt(), localScale.changedAt(), parentChangedAt_});
     }
+    // True when this transform or an ancestor changed after `tick`.
+    bool MovedSince(uint64_t tick) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changedAt() > tick) return true;
+        return false;
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);

@@ -112,13 +112,6 @@ bool IsDescendantOf(const Transform& t, const Transform& ancestor) {
     return t.IsChildOf(ancestor);
 }
 
-// Whether the transform or one of its parents changed after the tick.
-bool ChainMovedSince(const Transform* t, uint64_t tick) {
-    for (; t; t = t->parent())
-        if (t->changedAt() > tick) return true;
-    return false;
-}
-
 // Contact tests run with the dispatcher letting every pair through (compound
 // children ask it too).
 void ContactTest(btCollisionWorld& world, btCollisionObject* obj,
@@ -555,7 +548,7 @@ void PhysicsWorld::SyncStructure(bool afterStep) {
     for (ColliderSlot* sp : slots_) {
         ColliderSlot& s = *sp;
         const Transform& t = *s.transform;
-        const bool chainSame = s.placed && !s.ownerCheck && !ChainMovedSince(&t, s.seenAt);
+        const bool chainSame = s.placed && !s.ownerCheck && !t.MovedSince(s.seenAt);
         if (chainSame && afterStep) continue;
         Collider& c = *s.collider;
         const bool trigger = !s.controller && c.isTrigger;
@@ -805,7 +798,7 @@ void PhysicsWorld::SyncPoses() {
         }
         BodySlot& b = *o.body;
         const Transform& t = *b.transform;
-        bool moved = ChainMovedSince(&t, b.seenAt), childDirty = false;
+        bool moved = t.MovedSince(b.seenAt), childDirty = false;
         for (const ColliderSlot* s : o.children) childDirty |= s->poseDirty;
         if (!moved && !childDirty) continue;
         btRigidBody* r = o.rigid();

@@ -967,8 +967,6 @@ TEST_F(DisplayTest, InterfaceDrawnTogetherOnlyWhereNothingBetweenOverlaps) {
     }
 }
 
-// A see-through mesh is drawn after the opaque ones, blended over them (and
-// over the background where nothing is behind it).
 // A particle without a texture of its own is the built-in soft dot, worked
 // out per pixel: it must look as the dot's picture drawn as its texture, near
 // and far, in colour, see-through, added, over the background and a box.
@@ -1063,6 +1061,8 @@ TEST_F(DisplayTest, TrailColoursBlendAlongItsLength) {
     }
 }
 
+// A see-through mesh is drawn after the opaque ones, blended over them (and
+// over the background where nothing is behind it).
 TEST_F(DisplayTest, SeeThroughMeshesBlendOverWhatIsBehind) {
     Camera& cam = MainCamera({0, 0, 5});
     cam.clearWithSky = false;
