@@ -201,16 +201,17 @@ void BuildSeats(Transform* c, CabinParts& parts) {
 
 // Makes a hinge a door the player can close: its outline and marker start
 // off; the pick/drop controller and the mission turn them on.
-// `markerPoint` is a point on the door itself, in the hinge's frame: the marker shows while
-// the door stands open, and is where the player aims to close it (a fixed offset from the
-// hinge once hung in the open bins' mouths, under the doors swung up, where a look closes
-// nothing).
-game::PickableObject& Closable(GameObject& hinge, const char* label, glm::vec3 markerPoint,
+// The marker rides on the door's `panel` (`lift` above its centre), where the
+// player aims to close it, and swings with it (a fixed offset from the hinge
+// once hung in the open bins' mouths, under the doors swung up, where a look
+// closes nothing).
+game::PickableObject& Closable(GameObject& hinge, Transform& panel, const char* label, glm::vec3 lift,
                                glm::vec3 closedEuler, float closeDuration) {
     auto& outline = hinge.AddComponent<engine::Outline>();
     outline.SetEnabled(false);
     auto& marker = hinge.AddComponent<engine::WaypointMarker>();
-    marker.offset = hinge.transform().rotation() * markerPoint;
+    marker.target = &panel;
+    marker.offset = lift;
     marker.label = label;
     marker.SetEnabled(false);
     auto& door = hinge.AddComponent<game::PickableObject>();
@@ -229,11 +230,11 @@ game::PickableObject& BinDoor(Transform* c, int index, float z) {
     hinge.transform().SetLocalEulerAngles(kOpenBinEuler);  // the scene starts with the bins open
     Transform* h = &hinge.transform();
     const float height = kBinTop - kBinBottom;
-    Box(name + "Panel", h, {0.02f, -height * 0.5f, 0.f}, {0.04f, height, kBinDoorLength - 0.04f},
-        Solid(kBin));
+    auto& panel = Box(name + "Panel", h, {0.02f, -height * 0.5f, 0.f}, {0.04f, height, kBinDoorLength - 0.04f},
+                      Solid(kBin));
     Box(name + "Latch", h, {0.05f, -height + 0.08f, 0.f}, {0.03f, 0.05f, 0.3f},
         Visual({0.3f, 0.3f, 0.32f, 1.f}));
-    return Closable(hinge, "BIN", {0.02f, -height * 0.5f, 0.f}, kClosedBinEuler, 0.6f);
+    return Closable(hinge, panel.transform(), "BIN", {}, kClosedBinEuler, 0.6f);
 }
 
 void BuildBins(Transform* c, CabinParts& parts) {
@@ -319,10 +320,10 @@ game::PickableObject& BuildCabinDoor(Transform* c) {
     hinge.transform().localPosition = {-1.95f, kCabinFloorY, kDoorZ + 0.6f};
     hinge.transform().SetLocalEulerAngles(kOpenDoorEuler);
     Transform* h = &hinge.transform();
-    Box("mainDoorPanel", h, {0.f, 1.05f, -0.6f}, {0.1f, 2.1f, 1.16f}, Solid({0.8f, 0.82f, 0.85f, 1.f}));
+    auto& panel = Box("mainDoorPanel", h, {0.f, 1.05f, -0.6f}, {0.1f, 2.1f, 1.16f}, Solid({0.8f, 0.82f, 0.85f, 1.f}));
     Box("mainDoorWindow", h, {0.06f, 1.45f, -0.6f}, {0.02f, 0.3f, 0.25f}, Visual(kWindowPane));
     Box("mainDoorHandle", h, {0.08f, 1.0f, -1.0f}, {0.04f, 0.06f, 0.3f}, Visual({0.95f, 0.6f, 0.1f, 1.f}));
-    return Closable(hinge, "DOOR", {0.05f, 1.2f, -0.6f}, kClosedDoorEuler, 1.f);
+    return Closable(hinge, panel.transform(), "DOOR", {0.f, 0.15f, 0.f}, kClosedDoorEuler, 1.f);
 }
 
 }  // namespace
